@@ -1,0 +1,130 @@
+#include "engine/capture.h"
+
+Capture& Capture::operator=(Capture&& other) noexcept {
+    if (this != &other) {
+        platform::ReleaseSurface(surface_);
+        surface_ = other.surface_;
+        other.surface_ = nullptr;
+    }
+    return *this;
+}
+
+std::mutex& CaptureLock() {
+    static auto* lock = new std::mutex;  // never destroyed: threads may still capture at exit
+    return *lock;
+}
+
+int DisplayBitsPerPixel() { return platform::DisplayBitsPerPixel(); }
+
+bool WindowArea(platform::WindowHandle window, Rect& area, int mode) {
+    area = {};
+    if (window == 0 || !platform::IsWindowAlive(window) || platform::IsWindowMinimised(window))
+        return false;
+
+    Rect screen;
+    if (mode & AreaClient) {
+        Rect client;
+        Point origin;
+        if (!platform::GetClientArea(window, client) || !platform::ClientOriginOnScreen(window, origin))
+            return false;
+        screen = {origin.x, origin.y, client.w, client.h};
+    } else if (!platform::GetWindowScreenRect(window, screen)) {
+        return false;
+    }
+
+    if (!(mode & AreaScreen)) {
+        platform::WindowHandle relativeTo =
+            (mode & AreaTopLevel) ? platform::TopLevelWindow(window) : platform::ParentWindow(window);
+        Point origin;
+        if (relativeTo != 0 && relativeTo != window && platform::ClientOriginOnScreen(relativeTo, origin)) {
+            screen.x -= origin.x;
+            screen.y -= origin.y;
+        }
+    }
+    area = screen;
+    return true;
+}
+
+namespace {
+
+// Path 1: the window renders itself into memory, then the client part is cut out.
+Capture CaptureByRendering(platform::WindowHandle window, const Rect& area, bool clientOnly) {
+    Rect outer;
+    if (!WindowArea(window, outer, 0)) return {};
+
+    Capture whole(platform::CreateMemorySurface(outer.w, outer.h, DisplayBitsPerPixel()));
+    if (!whole) return {};
+    bool rendered;
+    {
+        std::lock_guard<std::mutex> hold(CaptureLock());
+        rendered = platform::RenderWindowInto(whole.get(), window);
+    }
+    if (!rendered) return {};
+    if (!clientOnly) return whole;
+
+    Rect client;
+    WindowArea(window, client, AreaClient);
+    if (area.w < outer.w && area.h < outer.h) {
+        Rect shifted = area;
+        shifted.x += client.x - outer.x;
+        shifted.y += client.y - outer.y;
+        return Capture(platform::CopySurfaceArea(whole.get(), shifted));
+    }
+    return whole;  // as large as the window: the whole picture, frame included
+}
+
+// Path 2: copy from a device context of the window.
+Capture CaptureFromWindowContext(platform::WindowHandle window, const Rect& area, bool clientOnly) {
+    using Kind = platform::WindowContextKind;
+    Rect source = area;
+    platform::Surface* context =
+        platform::WindowContext(window, clientOnly ? Kind::ClientWithOptions : Kind::WindowWithOptions);
+    if (!context) context = platform::WindowContext(window, clientOnly ? Kind::Client : Kind::WholeWindow);
+    if (!context && clientOnly) {
+        context = platform::WindowContext(window, Kind::WholeWindow);
+        Rect client, outer;
+        WindowArea(window, client, AreaClient);
+        WindowArea(window, outer, 0);
+        source.x += client.x - outer.x;
+        source.y += client.y - outer.y;
+    }
+    if (!context) return {};
+    Capture copy(platform::CopySurfaceArea(context, source));
+    platform::ReleaseSurface(context);
+    return copy;
+}
+
+}  // namespace
+
+Capture CaptureArea(platform::WindowHandle window, Rect& area, bool clientOnly, bool tryRender) {
+    if (area.w == 0 || area.h == 0) {
+        Rect client;
+        if (window == 0) {
+            client = {0, 0, platform::DisplayWidth(), platform::DisplayHeight()};
+        } else {
+            WindowArea(window, client, AreaClient);
+        }
+        area = {0, 0, client.w, client.h};
+    }
+
+    if (window != 0 && tryRender) {
+        Capture rendered = CaptureByRendering(window, area, clientOnly);
+        if (rendered) return rendered;
+    }
+    return CaptureFromWindowContext(window, area, clientOnly);
+}
+
+bool ReadPixels(platform::Surface* surface, PixelImage& image) {
+    platform::BitmapBits bits;
+    if (!surface || !platform::ReadSurfaceBits(surface, bits)) return false;
+    return platform::ConvertBitmapBits(bits, image);
+}
+
+bool ReadPixels(const Capture& capture, PixelImage& image) { return ReadPixels(capture.get(), image); }
+
+void ReleaseCapture(Capture& capture) { capture = Capture(); }
+
+bool CaptureImage(platform::WindowHandle window, Rect& area, PixelImage& image) {
+    Capture capture = CaptureArea(window, area, true, true);
+    return capture && ReadPixels(capture, image) && !image.empty();
+}

@@ -1,0 +1,55 @@
+// Pictures of the game window: capture an area of a window into a memory surface, read it as a
+// masked PixelImage, give the surface back.
+#pragma once
+
+#include <mutex>
+
+#include "platform/platform.h"
+#include "platform/types.h"
+
+// A captured area: owns the memory surface until ReleaseCapture or destruction, so a surface is
+// given back on every path, also when a thread unwinds from inside a search.
+class Capture {
+public:
+    Capture() = default;
+    explicit Capture(platform::Surface* surface) : surface_(surface) {}
+    Capture(Capture&& other) noexcept : surface_(other.surface_) { other.surface_ = nullptr; }
+    Capture& operator=(Capture&& other) noexcept;
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    ~Capture() { platform::ReleaseSurface(surface_); }
+
+    platform::Surface* get() const { return surface_; }
+    explicit operator bool() const { return surface_ != nullptr; }
+
+private:
+    platform::Surface* surface_ = nullptr;
+};
+
+// Serialises the render-into-memory step; created on first use, never destroyed.
+std::mutex& CaptureLock();
+
+int DisplayBitsPerPixel();
+
+// Flags of WindowArea's mode.
+enum WindowAreaMode : int {
+    AreaScreen = 1,     // keep screen coordinates
+    AreaTopLevel = 2,   // without AreaScreen: relative to the top-level ancestor's client area
+    AreaClient = 4,     // the client rectangle instead of the outer window rectangle
+};
+
+// The window's position and size; false and an all-zero rect when the window cannot be read or
+// is minimised.
+bool WindowArea(platform::WindowHandle window, Rect& area, int mode);
+
+// Captures `area` of the window. An empty area becomes the whole client area, written back.
+Capture CaptureArea(platform::WindowHandle window, Rect& area, bool clientOnly, bool tryRender);
+
+bool ReadPixels(const Capture& capture, PixelImage& image);
+bool ReadPixels(platform::Surface* surface, PixelImage& image);
+
+void ReleaseCapture(Capture& capture);
+
+// Capture, read and release in one step, as every search does. `area` receives the whole
+// client area when it was empty.
+bool CaptureImage(platform::WindowHandle window, Rect& area, PixelImage& image);

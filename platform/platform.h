@@ -1,0 +1,179 @@
+// The one seam between Quillet's portable core and the system it runs on.
+//
+// Two backends implement every operation here: platform/win32 (the real Windows API) and
+// platform/sim (an in-process simulated desktop with a virtual clock, used by the tests, the
+// benchmarks and the headless demo). The backend is chosen at link time.
+//
+// Texts are UTF-8 on this side of the seam. Window handles are opaque numbers; 0 is "none".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+using WindowHandle = std::uintptr_t;
+
+// ---------------------------------------------------------------------------------------------
+// Window tree
+
+// The desktop; a parent of 0 in FirstChild means the desktop, so its children are the
+// top-level windows.
+WindowHandle DesktopWindow();
+WindowHandle FirstChild(WindowHandle parent);
+WindowHandle NextSibling(WindowHandle window);
+WindowHandle ParentWindow(WindowHandle window);    // 0 for top-level windows
+WindowHandle TopLevelWindow(WindowHandle window);  // the window itself when top-level
+bool IsWindowAlive(WindowHandle window);
+std::string WindowClassName(WindowHandle window);
+std::string WindowTitle(WindowHandle window);
+bool SetWindowTitle(WindowHandle window, const std::string& title);
+bool IsWindowVisible(WindowHandle window);
+// True when the window's placement record reports it minimised.
+bool IsWindowMinimised(WindowHandle window);
+
+// Outer rectangle, frame included, in screen coordinates ({left, top, width, height}).
+bool GetWindowScreenRect(WindowHandle window, Rect& out);
+// Client area size as {0, 0, width, height}.
+bool GetClientArea(WindowHandle window, Rect& out);
+// Screen position of the client area's top-left corner.
+bool ClientOriginOnScreen(WindowHandle window, Point& out);
+
+// Primary display size and colour depth of the current display mode.
+int DisplayWidth();
+int DisplayHeight();
+int DisplayBitsPerPixel();
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Sent (not posted) with a time-out and the abort-if-hung option; false when it timed out or
+// the window is gone.
+bool SendWindowMessageTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
+                              intptr_t lParam, int timeoutMs);
+// Handles the calling thread's pending window messages once, without waiting.
+void ProcessPendingMessages();
+
+// ---------------------------------------------------------------------------------------------
+// Pictures: drawing surfaces (a memory device context with a bitmap, or a window's device
+// context). Every surface a call returns is given back through ReleaseSurface.
+
+struct Surface;
+
+enum class WindowContextKind {
+    ClientWithOptions,  // the device-context-with-options service, client area
+    WindowWithOptions,  // the same for the whole window
+    Client,             // the plain client-area device context
+    WholeWindow,        // the whole-window device context
+};
+
+// A memory surface compatible with the screen holding a w x h bitmap of the given depth.
+Surface* CreateMemorySurface(int width, int height, int bitsPerPixel);
+// Asks the window to render its complete picture (frame included) into the surface and flushes
+// pending drawing. Callers serialise this step (see the capture lock).
+bool RenderWindowInto(Surface* target, WindowHandle window);
+// A new memory surface compatible with `source`, holding the area copied 1:1 from it.
+Surface* CopySurfaceArea(Surface* source, Rect area);
+// A device context of the window, or null.
+Surface* WindowContext(WindowHandle window, WindowContextKind kind);
+// Gives a surface back: a window context is released to its window, a memory surface is
+// deleted with its bitmap. Null is ignored.
+void ReleaseSurface(Surface* surface);
+
+// The raw bits of the bitmap held by a memory surface, rows top-down, in the surface's depth.
+struct BitmapBits {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int bytesPerRow = 0;
+    std::vector<uint8_t> bytes;
+};
+// Fails for window contexts and surfaces holding no bitmap.
+bool ReadSurfaceBits(Surface* surface, BitmapBits& out);
+
+// Turns raw bits of depth 16 (5-6-5), 24 or 32 into a masked PixelImage; false for any other
+// depth or for bits too short for the stated size.
+bool ConvertBitmapBits(const BitmapBits& bits, PixelImage& out);
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+struct FontSpec {
+    std::string face;       // face name or font file path
+    int height = -12;       // negative: character height in pixels
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int characterExtra = 0; // extra pixels between characters
+    int lineSpacing = 0;    // extra pixels between lines
+};
+
+// Draws the text red (0x0000FF as a colour reference, 0xF80000 once masked) on black, monochrome
+// without smoothing, lines split at CR LF, into a new memory surface: two pixels of margin at the
+// top left, the picture grown by characterExtra + 24 and lineSpacing + 12. Null when the font or
+// the surface cannot be made.
+Surface* DrawTextPicture(const FontSpec& font, const std::string& text);
+
+// ---------------------------------------------------------------------------------------------
+// Time and threads
+
+struct LocalTime {
+    int year = 0;
+    int month = 0;   // 1..12
+    int day = 0;     // 1..31
+    int weekday = 0; // 0 = Sunday
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+LocalTime LocalNow();
+int64_t MonotonicMs();
+void SleepMs(int ms);
+
+// A thread of the program. Threads are ended only cooperatively; Join waits for the end.
+struct ThreadState;
+class Thread {
+public:
+    Thread() = default;
+    explicit Thread(std::shared_ptr<ThreadState> state) : state_(std::move(state)) {}
+    bool joinable() const { return state_ != nullptr; }
+    void Join();
+    bool Finished() const;
+    ThreadState* state() const { return state_.get(); }
+
+private:
+    std::shared_ptr<ThreadState> state_;
+};
+
+Thread StartThread(std::function<void()> body);
+uint64_t CurrentThreadId();
+
+// A manual-reset event. Threads that wait for one another wait on these (or Join), never on
+// bare condition variables, so the simulated clock knows who is waiting.
+struct EventState;
+class Event {
+public:
+    Event();
+    ~Event();
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    void Set();
+    void Reset();
+    bool IsSet() const;
+    void Wait();
+    // False when the time ran out before the event was set.
+    bool WaitFor(int ms);
+
+private:
+    EventState* state_;
+};
+
+}  // namespace platform

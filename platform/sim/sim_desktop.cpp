@@ -1,0 +1,292 @@
+#include "platform/sim/sim_desktop.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/sim/virtual_clock.h"
+
+namespace sim {
+
+struct SimDesktop::Window {
+    WindowSpec spec;
+    std::vector<WindowHandle> children;
+    bool minimised = false;
+    bool renderFails = false;
+    bool contextFails = false;
+    std::shared_ptr<Painter> painter;
+    std::shared_ptr<MessageHandler> handler;
+    std::vector<PostedMessage> messages;
+};
+
+SimDesktop::SimDesktop(int width, int height, int bitsPerPixel)
+    : width_(width), height_(height), bitsPerPixel_(bitsPerPixel) {}
+
+SimDesktop::~SimDesktop() = default;
+
+SimDesktop::Window* SimDesktop::Find(WindowHandle window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+WindowHandle SimDesktop::AddWindow(const WindowSpec& spec) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (spec.parent != 0 && !Find(spec.parent)) return 0;
+    WindowHandle handle = nextHandle_;
+    nextHandle_ += 2;
+    auto window = std::make_unique<Window>();
+    window->spec = spec;
+    windows_[handle] = std::move(window);
+    if (spec.parent == 0)
+        topLevel_.push_back(handle);
+    else
+        Find(spec.parent)->children.push_back(handle);
+    return handle;
+}
+
+void SimDesktop::DestroyWindow(WindowHandle window) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    if (!w) return;
+    for (WindowHandle child : std::vector<WindowHandle>(w->children)) DestroyWindow(child);
+    auto& siblings = w->spec.parent == 0 ? topLevel_ : Find(w->spec.parent)->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+    windows_.erase(window);
+}
+
+void SimDesktop::SetPainter(WindowHandle window, Painter painter) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->painter = std::make_shared<Painter>(std::move(painter));
+}
+
+void SimDesktop::SetMessageHandler(WindowHandle window, MessageHandler handler) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->handler = std::make_shared<MessageHandler>(std::move(handler));
+}
+
+void SimDesktop::MoveWindow(WindowHandle window, const Rect& rect) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->spec.rect = rect;
+}
+
+void SimDesktop::SetMinimised(WindowHandle window, bool minimised) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->minimised = minimised;
+}
+
+void SimDesktop::SetVisible(WindowHandle window, bool visible) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->spec.visible = visible;
+}
+
+void SimDesktop::SetTitle(WindowHandle window, const std::string& title) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->spec.title = title;
+}
+
+void SimDesktop::SetRenderFails(WindowHandle window, bool fails) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->renderFails = fails;
+}
+
+void SimDesktop::SetContextFails(WindowHandle window, bool fails) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->contextFails = fails;
+}
+
+void SimDesktop::SetDisplay(int width, int height, int bitsPerPixel) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    width_ = width;
+    height_ = height;
+    bitsPerPixel_ = bitsPerPixel;
+}
+
+int SimDesktop::displayWidth() const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    return width_;
+}
+
+int SimDesktop::displayHeight() const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    return height_;
+}
+
+int SimDesktop::bitsPerPixel() const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    return bitsPerPixel_;
+}
+
+std::vector<PostedMessage> SimDesktop::Messages(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    return w ? w->messages : std::vector<PostedMessage>{};
+}
+
+void SimDesktop::ClearMessages(WindowHandle window) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->messages.clear();
+}
+
+WindowHandle SimDesktop::FirstChild(WindowHandle parent) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (parent == 0) return topLevel_.empty() ? 0 : topLevel_.front();
+    Window* w = Find(parent);
+    return w && !w->children.empty() ? w->children.front() : 0;
+}
+
+WindowHandle SimDesktop::NextSibling(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    if (!w) return 0;
+    const auto& siblings = w->spec.parent == 0 ? topLevel_ : Find(w->spec.parent)->children;
+    auto it = std::find(siblings.begin(), siblings.end(), window);
+    return it == siblings.end() || it + 1 == siblings.end() ? 0 : *(it + 1);
+}
+
+WindowHandle SimDesktop::Parent(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    return w ? w->spec.parent : 0;
+}
+
+bool SimDesktop::Alive(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    return Find(window) != nullptr;
+}
+
+std::string SimDesktop::ClassName(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    return w ? w->spec.className : std::string();
+}
+
+std::string SimDesktop::Title(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    return w ? w->spec.title : std::string();
+}
+
+bool SimDesktop::Visible(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    return w && w->spec.visible;
+}
+
+bool SimDesktop::Minimised(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    return w && w->minimised;
+}
+
+bool SimDesktop::RenderFails(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    return !w || w->renderFails;
+}
+
+bool SimDesktop::ContextFails(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    return !w || w->contextFails;
+}
+
+bool SimDesktop::ScreenRectLocked(const Window* w, Rect& out) const {
+    Rect r = w->spec.rect;
+    for (const Window* p = w->spec.parent ? Find(w->spec.parent) : nullptr; p;
+         p = p->spec.parent ? Find(p->spec.parent) : nullptr) {
+        r.x += p->spec.rect.x + p->spec.frame.left;
+        r.y += p->spec.rect.y + p->spec.frame.top;
+    }
+    out = r;
+    return true;
+}
+
+bool SimDesktop::ScreenRect(WindowHandle window, Rect& out) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    if (!w) return false;
+    return ScreenRectLocked(w, out);
+}
+
+bool SimDesktop::ClientSize(WindowHandle window, Rect& out) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    if (!w) return false;
+    if (w->minimised) {  // a minimised window has no client area
+        out = {};
+        return true;
+    }
+    const FrameInsets& f = w->spec.frame;
+    out = {0, 0, std::max(0, w->spec.rect.w - f.left - f.right), std::max(0, w->spec.rect.h - f.top - f.bottom)};
+    return true;
+}
+
+bool SimDesktop::ClientOrigin(WindowHandle window, Point& out) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Window* w = Find(window);
+    Rect r;
+    if (!w || !ScreenRectLocked(w, r)) return false;
+    out = {r.x + w->spec.frame.left, r.y + w->spec.frame.top};
+    return true;
+}
+
+bool SimDesktop::Deliver(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam, bool sent) {
+    std::shared_ptr<MessageHandler> handler;
+    {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        Window* w = Find(window);
+        if (!w) return false;
+        w->messages.push_back({ClockNowMs(), message, wParam, lParam, sent});
+        handler = w->handler;
+    }
+    if (handler) (*handler)(message, wParam, lParam);
+    return true;
+}
+
+bool SimDesktop::Paint(WindowHandle window, bool withFrame, PixelImage& out) {
+    std::shared_ptr<Painter> painter;
+    Rect outer;
+    FrameInsets frame;
+    uint32_t frameColour;
+    {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        Window* w = Find(window);
+        if (!w || w->minimised) return false;
+        outer = w->spec.rect;
+        frame = w->spec.frame;
+        frameColour = w->spec.frameColour;
+        painter = w->painter;
+    }
+    PixelImage client;
+    client.resize(std::max(0, outer.w - frame.left - frame.right), std::max(0, outer.h - frame.top - frame.bottom));
+    if (painter && !client.empty()) (*painter)(client);
+    if (!withFrame) {
+        out = std::move(client);
+        return true;
+    }
+    out.resize(outer.w, outer.h);
+    std::fill(out.pixels.begin(), out.pixels.end(), frameColour);
+    for (int y = 0; y < client.height; ++y)
+        std::copy(client.row(y), client.row(y) + client.width, out.row(y + frame.top) + frame.left);
+    return true;
+}
+
+bool SimDesktop::RenderWindow(WindowHandle window, PixelImage& out) { return Paint(window, true, out); }
+bool SimDesktop::RenderClient(WindowHandle window, PixelImage& out) { return Paint(window, false, out); }
+
+namespace {
+SimDesktop& EmptyDesktop() {
+    static auto* desktop = new SimDesktop;
+    return *desktop;
+}
+std::atomic<SimDesktop*> installed{nullptr};
+}  // namespace
+
+SimDesktop& CurrentDesktop() {
+    SimDesktop* d = installed.load();
+    return d ? *d : EmptyDesktop();
+}
+
+DesktopScope::DesktopScope(SimDesktop& desktop) : previous_(installed.exchange(&desktop)) {}
+DesktopScope::~DesktopScope() { installed.store(previous_); }
+
+}  // namespace sim
