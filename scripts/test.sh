@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Every test of the project: the native suites on the simulated desktop, then the Windows build
+# end to end under Wine. Ends with one summary line "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh || { echo "setup failed"; exit 1; }
+
+passed=0
+failed=0
+status=0
+
+echo "== native build"
+if bash scripts/build-native.sh; then
+  echo "== native tests"
+  rm -rf build/test-results && mkdir -p build/test-results
+  GTEST_OUTPUT="xml:$PWD/build/test-results/" ctest --test-dir build -j2 --output-on-failure || status=1
+  for f in build/test-results/*.xml; do
+    [ -f "$f" ] || continue
+    t=$(grep -o -m1 'tests="[0-9]*"' "$f" | tr -dc 0-9)
+    x=$(grep -o -m1 'failures="[0-9]*"' "$f" | tr -dc 0-9)
+    d=$(grep -o -m1 'disabled="[0-9]*"' "$f" | tr -dc 0-9)
+    passed=$((passed + ${t:-0} - ${x:-0} - ${d:-0}))
+    failed=$((failed + ${x:-0}))
+  done
+else
+  echo "native build failed"
+  status=1
+  failed=$((failed + 1))
+fi
+
+if [ -x scripts/run-extra-tests.sh ]; then
+  bash scripts/run-extra-tests.sh || { status=1; failed=$((failed + 1)); }
+fi
+
+echo "== Windows build"
+if bash scripts/build-windows.sh; then
+  echo "== Windows tests under Wine"
+  wine_log=$(mktemp)
+  bash scripts/run-wine-tests.sh 2>&1 | tee "$wine_log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  while read -r p f; do
+    passed=$((passed + p))
+    failed=$((failed + f))
+  done < <(sed -n 's/^wine[^:]*: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/p' "$wine_log")
+  rm -f "$wine_log"
+else
+  echo "Windows build failed"
+  status=1
+  failed=$((failed + 1))
+fi
+
+[ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
+echo "$passed passed, $failed failed"
+exit "$status"
