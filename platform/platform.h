@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -175,5 +176,78 @@ public:
 private:
     EventState* state_;
 };
+
+}  // namespace platform
+
+// ---------------------------------------------------------------------------------------------
+// Window control, input state and shell services: what window discovery, the geometry watch,
+// background mode and posted input need beyond the window tree.
+
+#include <array>
+
+namespace platform {
+
+// Gives the window this position and size (x and y relative to the parent's client area, screen
+// coordinates for top-level windows). False when the window is gone.
+bool MoveResizeWindow(WindowHandle window, int x, int y, int width, int height);
+bool ShowWindowShown(WindowHandle window, bool shown);
+bool MinimiseWindow(WindowHandle window, bool minimised);
+bool EnableWindowInput(WindowHandle window, bool enabled);
+bool IsWindowEnabled(WindowHandle window);
+// The owner of a top-level window (0: none). Owned windows keep above their owner and leave
+// the task bar.
+bool SetOwnerWindow(WindowHandle window, WindowHandle owner);
+WindowHandle OwnerWindow(WindowHandle window);
+
+// The tray icon of a window (one per window). Mouse events on it reach the window as message
+// TrayIconMessage with lParam = the mouse message (TrayLeftUp, TrayRightUp, ...).
+constexpr uint32_t TrayIconMessage = 0x8000 + 0x101;
+constexpr intptr_t TrayLeftUp = 0x0202;
+constexpr intptr_t TrayLeftDoubleClick = 0x0203;
+constexpr intptr_t TrayRightUp = 0x0205;
+constexpr intptr_t TrayContextMenu = 0x007B;
+// iconFile: the bytes of an .ico file; empty gives the system's application icon.
+bool ShowTrayIcon(WindowHandle window, const std::string& tip, const std::vector<uint8_t>& iconFile);
+bool RemoveTrayIcon(WindowHandle window);
+
+// The system-wide screensaver switch (it outlives the program).
+bool SetScreensaverActive(bool active);
+bool ScreensaverActive();
+
+// A system-wide hot key delivered to the window as message HotKeyMessage with wParam = id.
+constexpr uint32_t HotKeyMessage = 0x0312;
+bool RegisterHotKey(WindowHandle window, int id, uint32_t modifiers, uint32_t virtualKey);
+bool UnregisterHotKey(WindowHandle window, int id);
+
+// The thread that owns the window (0 when gone), and joining the input state of two threads so
+// that the keyboard state set by one is what the other's window sees.
+uint64_t WindowThreadId(WindowHandle window);
+bool JoinThreadInput(uint64_t thread, uint64_t withThread, bool join);
+// The calling thread's 256-entry keyboard state (entry = virtual-key code, 0x80 = down).
+using KeyboardState = std::array<uint8_t, 256>;
+bool SetThreadKeyboardState(const KeyboardState& state);
+// The scan code the keyboard layout gives a virtual-key code; 0 when none.
+uint32_t ScanCodeOfVirtualKey(uint32_t virtualKey);
+
+// The real mouse pointer, in screen coordinates.
+bool CursorScreenPosition(Point& out);
+bool SetCursorScreenPosition(Point at);
+
+bool SetClipboardText(const std::string& text);
+std::string ClipboardText();
+
+// Lets other threads run for a moment (the caller's priority dropped to idle meanwhile).
+void YieldToOtherThreads();
+// Sleeps on a thread that owns windows: the thread's messages are handled meanwhile, so its
+// windows stay responsive.
+void SleepHandlingMessages(int ms);
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+// Writes the bytes to the file (UTF-8 path), replacing it; false when it cannot be written.
+bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+// The user's temporary folder (UTF-8), without a trailing separator.
+std::string TempFolder();
 
 }  // namespace platform

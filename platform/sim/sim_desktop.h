@@ -98,7 +98,67 @@ public:
     bool ClientOrigin(WindowHandle window, Point& out) const;
     bool Deliver(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam, bool sent);
 
+    // --- window control, shell and input state (window_control.cpp)
+    struct TrayIcon {
+        std::string tip;
+        size_t iconBytes = 0;
+    };
+    struct HotKey {
+        WindowHandle window = 0;
+        int id = 0;
+        uint32_t modifiers = 0;
+        uint32_t virtualKey = 0;
+    };
+    // One change of a thread's input state, in the order they happened.
+    struct InputStateChange {
+        enum Kind { Join, Unjoin, Keyboard } kind = Keyboard;
+        uint64_t thread = 0;
+        uint64_t withThread = 0;  // Join and Unjoin
+        platform::KeyboardState keyboard{};  // Keyboard
+    };
+    // Every window belongs to this thread unless told otherwise.
+    static constexpr uint64_t DesktopUiThread = 0x5100;
+
+    void SetWindowThread(WindowHandle window, uint64_t thread);
+    uint64_t WindowThread(WindowHandle window) const;
+    void SetEnabled(WindowHandle window, bool enabled);
+    bool Enabled(WindowHandle window) const;
+    void SetOwner(WindowHandle window, WindowHandle owner);
+    WindowHandle Owner(WindowHandle window) const;
+    void SetTrayIcon(WindowHandle window, const TrayIcon& icon);
+    void RemoveTrayIcon(WindowHandle window);
+    bool FindTrayIcon(WindowHandle window, TrayIcon& out) const;
+    // A mouse event on the window's tray icon; false when it shows none.
+    bool ClickTrayIcon(WindowHandle window, intptr_t mouseMessage);
+    void SetScreensaverActive(bool active);
+    bool ScreensaverActive() const;
+    bool AddHotKey(const HotKey& hotKey);
+    bool RemoveHotKey(WindowHandle window, int id);
+    std::vector<HotKey> HotKeys() const;
+    // The key pressed: the registered window gets the hot-key message; false when none is.
+    bool PressHotKey(uint32_t modifiers, uint32_t virtualKey);
+    void RecordInputState(const InputStateChange& change);
+    std::vector<InputStateChange> InputStateChanges() const;
+    void ClearInputStateChanges();
+    void SetCursor(Point at);
+    Point Cursor() const;
+    void SetClipboard(const std::string& text);
+    std::string Clipboard() const;
+
 private:
+    struct ControlRecords {
+        std::map<WindowHandle, uint64_t> threads;
+        std::map<WindowHandle, bool> disabled;
+        std::map<WindowHandle, WindowHandle> owners;
+        std::map<WindowHandle, TrayIcon> trayIcons;
+        std::vector<HotKey> hotKeys;
+        std::vector<InputStateChange> inputChanges;
+        bool screensaverActive = true;
+        Point cursor;
+        std::string clipboard;
+    };
+    ControlRecords controls_;
+
     struct Window;
     Window* Find(WindowHandle window) const;
     bool ScreenRectLocked(const Window* w, Rect& out) const;

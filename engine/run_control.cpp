@@ -1,0 +1,90 @@
+#include "engine/run_control.h"
+
+Shared<RunThread> DispatcherThread;
+Shared<RunThread> ShoutThread;
+Shared<RunThread> BossThread;
+std::atomic<uint64_t> UiThreadId{0};
+
+namespace {
+thread_local RunThreadControl* currentControl = nullptr;
+
+bool Stopped(const RunThreadControl& c) { return c.stopRequested.load(); }
+bool Paused(const RunThreadControl& c) { return c.pauseCount.load() > 0; }
+}  // namespace
+
+RunThread StartRunThread(std::function<void()> body) {
+    RunThread run;
+    run.control = std::make_shared<RunThreadControl>();
+    run.thread = platform::StartThread([control = run.control, body = std::move(body)] {
+        currentControl = control.get();
+        try {
+            body();
+        } catch (const RunStopped&) {
+            // the normal end of a stopped thread: everything it held is released by now
+        }
+        currentControl = nullptr;
+    });
+    return run;
+}
+
+void StopRunThread(const RunThread& thread) {
+    if (!thread.control) return;
+    thread.control->stopRequested = true;
+    thread.control->wake.Set();
+}
+
+void PauseRunThread(const RunThread& thread) {
+    if (!thread.control) return;
+    thread.control->pauseCount.fetch_add(1);
+}
+
+void ResumeRunThread(const RunThread& thread) {
+    if (!thread.control) return;
+    RunThreadControl& c = *thread.control;
+    int count = c.pauseCount.load();
+    while (count > 0 && !c.pauseCount.compare_exchange_weak(count, count - 1)) {
+    }
+    if (!Paused(c)) c.wake.Set();
+}
+
+bool IsRunThreadRunning(const RunThread& thread) { return thread.thread.joinable() && !thread.thread.Finished(); }
+
+bool IsRunThreadPaused(const RunThread& thread) { return thread.control && Paused(*thread.control); }
+
+void WaitForRunThread(RunThread& thread) { thread.thread.Join(); }
+
+RunThreadControl* CurrentRunThreadControl() { return currentControl; }
+
+void CheckRunState() {
+    RunThreadControl* c = currentControl;
+    if (!c) return;
+    while (!Stopped(*c) && Paused(*c)) {
+        c->wake.Reset();
+        // A resume or stop between the check and the reset would be lost without this re-check.
+        if (Stopped(*c) || !Paused(*c)) break;
+        c->wake.Wait();
+    }
+    if (Stopped(*c)) throw RunStopped{};
+}
+
+void Delay(int ms) {
+    platform::YieldToOtherThreads();
+    CheckRunState();
+    if (RunThreadControl* c = currentControl) {
+        // Waiting on the thread's wake event lets a stop end the wait at once; a resume that
+        // wakes it early must not shorten the wait.
+        const int64_t end = platform::MonotonicMs() + (ms > 0 ? ms : 0);
+        for (int64_t left = end - platform::MonotonicMs(); left > 0; left = end - platform::MonotonicMs()) {
+            c->wake.Reset();
+            if (Stopped(*c)) break;
+            c->wake.WaitFor(int(left));
+            if (Stopped(*c)) break;
+        }
+        CheckRunState();
+    } else if (UiThreadId.load() != 0 && platform::CurrentThreadId() == UiThreadId.load()) {
+        platform::SleepHandlingMessages(ms);
+    } else {
+        platform::SleepMs(ms);
+    }
+    platform::ProcessPendingMessages();
+}

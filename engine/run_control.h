@@ -1,0 +1,65 @@
+// Stopping and pausing a run's threads without killing or suspending them.
+//
+// A thread killed or suspended while it holds the capture lock or the heap lock hangs the whole
+// program, so a run's threads are stopped and paused cooperatively: every wait of a routine goes
+// through Delay, and Delay is where a stop or a pause takes effect. A stopped thread unwinds from
+// its next Delay with RunStopped, which only the thread's entry catches, so every lock and
+// resource it holds is released on the way out. A paused thread waits inside Delay until it is
+// resumed.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "engine/shared.h"
+#include "platform/platform.h"
+
+// Thrown by Delay in a stopped thread. Deliberately not a std::exception, so that no routine's
+// catch of ordinary errors swallows it.
+struct RunStopped {};
+
+// The stop and pause state of one run thread.
+struct RunThreadControl {
+    std::atomic<bool> stopRequested{false};
+    std::atomic<int> pauseCount{0};  // paused while above 0; pauses nest like suspensions
+    platform::Event wake;            // set when stopped or resumed: wakes the thread's waits
+};
+
+struct RunThread {
+    platform::Thread thread;
+    std::shared_ptr<RunThreadControl> control;
+};
+
+// Starts `body` on a new thread that Delay can stop and pause. The thread ends when the body
+// returns or when it is stopped.
+RunThread StartRunThread(std::function<void()> body);
+
+// Asks the thread to stop; it unwinds from its next Delay (at once if it is waiting in one).
+void StopRunThread(const RunThread& thread);
+// A pause takes effect at the thread's next Delay. Pauses nest: each pause needs its resume.
+void PauseRunThread(const RunThread& thread);
+void ResumeRunThread(const RunThread& thread);
+// True while the thread has been started and has not ended.
+bool IsRunThreadRunning(const RunThread& thread);
+bool IsRunThreadPaused(const RunThread& thread);
+// Waits for the thread's end.
+void WaitForRunThread(RunThread& thread);
+
+// The calling thread's control, or null on a thread not started by StartRunThread.
+RunThreadControl* CurrentRunThreadControl();
+// Throws RunStopped when the calling run thread was stopped; waits here while it is paused.
+void CheckRunState();
+
+// The run threads that other workers hold still or stop: the task dispatcher, the auto-shout
+// worker and the timed-events watcher. Empty until their first start.
+extern Shared<RunThread> DispatcherThread;
+extern Shared<RunThread> ShoutThread;
+extern Shared<RunThread> BossThread;
+
+// The thread that owns the program's windows: Delay keeps handling its messages while it waits.
+extern std::atomic<uint64_t> UiThreadId;
+
+// The common wait of every routine: ms milliseconds, during which a stop or pause of the calling
+// run thread takes effect.
+void Delay(int ms);
