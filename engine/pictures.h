@@ -41,6 +41,12 @@ struct PictureTemplate {
     Point anchor() const;
 };
 
+// Decodes the bytes of a BMP file: 24 or 32 bits per pixel, uncompressed, rows bottom-up
+// (positive height) or top-down (negative height), at most MaxBmpSide pixels a side. The result
+// is masked with ColourMask. On bad bytes: false, `error` says why; nothing outside `bmp` is read.
+inline constexpr int32_t MaxBmpSide = 4096;
+bool DecodeBmp(std::span<const uint8_t> bmp, PixelImage& out, std::string& error);
+
 // Builds a template from the bytes of a BMP file (24- or 32-bit, uncompressed, bottom-up or
 // top-down). transparentColour is a colour reference 0x00BBGGRR (0: black); toleranceLevel < 1
 // gives 8, 1..10 give 8 x level, above 10 gives 80. Bad bytes give a template whose `error` says
@@ -102,3 +108,11 @@ bool StartTemplatePreparation();
 // Blocks (on a platform::Event, so the virtual clock keeps running) until PrepareTemplates is done.
 void WaitForTemplates();
 bool TemplatesReady();
+// One line per template that could not be built (empty when all were); read after WaitForTemplates.
+std::vector<std::string> TemplateErrors();
+// Resource file names and the templates they fill, in the order PrepareTemplates builds them.
+struct NamedTemplate {
+    const char* file;
+    PictureTemplate* target;
+};
+std::vector<NamedTemplate> NamedTemplates();

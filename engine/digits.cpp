@@ -1,0 +1,65 @@
+// Digits (Part 4.3): one Snapshot of the whole client area, read digit by digit with the text
+// templates of "0" to "9".
+#include <limits>
+
+#include "engine/capture.h"
+#include "engine/game_globals.h"
+#include "engine/pictures.h"
+
+PixelImage Snapshot;
+
+bool SnapshotGameWindow() {
+    Rect whole{};
+    Capture capture = CaptureArea(GameWindow.load(), whole, true, true);
+    bool read = false;
+    if (capture) {
+        for (int attempt = 0; attempt < 3 && !read; ++attempt) {  // up to 3 reads in all
+            if (attempt > 0) platform::SleepMs(100);
+            read = ReadPixels(capture, Snapshot);
+        }
+    }
+    ReleaseCapture(capture);
+    if (!read) Snapshot = {};  // a failed snapshot shows no digits rather than old ones
+    return read;
+}
+
+int RecognizeDigit(Rect area, Point& at, int maxHits) {
+    at = {};
+    const PixelImage picture = Snapshot;  // a copy
+    struct Hit {
+        int digit;
+        Point centre;
+    };
+    Hit hits[10];
+    int count = 0;
+    for (int digit = 0; digit <= 9; ++digit) {
+        Point found;
+        if (!FindTemplateInPicture(picture, DigitTemplates[size_t(digit)], -1, area, TopDown, found)) continue;
+        if (count < maxHits) hits[count++] = {digit, found};
+    }
+    if (count == 0) return -1;
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+        if (hits[i].centre.x < hits[best].centre.x) best = i;  // on equal x the earlier, smaller digit
+    at = hits[best].centre;
+    return hits[best].digit;
+}
+
+int ReadNumber(Rect area, int maxDigits) {
+    if (maxDigits == 0) maxDigits = 3;
+    SnapshotGameWindow();
+    if (area.w == 0 || area.h == 0) area = {0, 0, Snapshot.width, Snapshot.height};
+    int result = 0;
+    for (int i = 0; i < maxDigits; ++i) {
+        if (area.w <= 0 || area.h <= 0) break;
+        Point at;
+        const int digit = RecognizeDigit(area, at, maxDigits);
+        if (digit < 0) break;
+        if (result > (std::numeric_limits<int>::max() - digit) / 10) break;
+        result = result * 10 + digit;
+        const int right = area.x + area.w;
+        area.x = at.x + 2;
+        area.w = right - area.x;
+    }
+    return result;
+}

@@ -1,0 +1,115 @@
+// FindPicture (Part 4.3): a row scan for the anchor colour, then the segments where it matched.
+// The scan compares four pixels at a time (SSE2 saturating differences per byte); the segment
+// check runs only at the few pixels within the tolerance of the anchor colour.
+#include <algorithm>
+
+#include "engine/capture.h"
+#include "engine/game_globals.h"
+#include "engine/pictures.h"
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define QUILLET_PICTURE_SSE2 1
+#endif
+
+namespace {
+
+inline bool Within(uint32_t a, uint32_t b, uint32_t tolerance) {
+    const int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
+    const int dg = int((a >> 8) & 0xFF) - int((b >> 8) & 0xFF);
+    const int db = int(a & 0xFF) - int(b & 0xFF);
+    return uint32_t(dr < 0 ? -dr : dr) <= tolerance && uint32_t(dg < 0 ? -dg : dg) <= tolerance &&
+           uint32_t(db < 0 ? -db : db) <= tolerance;
+}
+
+struct SegmentPixel {
+    ptrdiff_t offset;  // from the anchor's picture pixel
+    uint32_t colour;
+};
+
+// Every non-transparent pixel of every segment, segment by segment, as offsets in a picture of
+// the given width.
+std::vector<SegmentPixel> LaySegments(const PictureTemplate& t, int32_t pictureWidth) {
+    std::vector<SegmentPixel> laid;
+    const Point a = t.anchor();
+    for (const PictureSegment& s : t.segments) {
+        for (int i = 0; i < s.length; ++i) {
+            // (bx, by) from 1 inside the box
+            const int bx = t.alongRows ? s.first + i : s.line;
+            const int by = t.alongRows ? s.line : s.first + i;
+            const uint32_t colour = t.picture.at(t.box.x + bx - 1, t.box.y + by - 1);
+            if (colour == t.transparent) continue;
+            laid.push_back({ptrdiff_t(by - a.y) * pictureWidth + ptrdiff_t(bx - a.x), colour});
+        }
+    }
+    return laid;
+}
+
+inline bool SegmentsMatch(const uint32_t* anchorPixel, const std::vector<SegmentPixel>& laid, uint32_t tolerance) {
+    for (const SegmentPixel& p : laid)
+        if (!Within(anchorPixel[p.offset], p.colour, tolerance)) return false;
+    return true;
+}
+
+// The next x in [x, xLast] of the row whose pixel lies within the tolerance of `colour`, or -1.
+inline int NextAnchorColour(const uint32_t* row, int x, int xLast, uint32_t colour, uint32_t tolerance) {
+#ifdef QUILLET_PICTURE_SSE2
+    const __m128i wanted = _mm_set1_epi32(int32_t(colour));
+    // Tolerance in each colour byte; the unused top byte always passes.
+    const __m128i allowed = _mm_set1_epi32(int32_t(0xFF000000u | tolerance << 16 | tolerance << 8 | tolerance));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 3 <= xLast; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i difference = _mm_or_si128(_mm_subs_epu8(v, wanted), _mm_subs_epu8(wanted, v));
+        const __m128i over = _mm_subs_epu8(difference, allowed);
+        const unsigned bytesOk = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(over, zero)));
+        const unsigned lanes = bytesOk & (bytesOk >> 1) & (bytesOk >> 2) & (bytesOk >> 3) & 0x1111u;
+        if (lanes) return x + __builtin_ctz(lanes) / 4;
+    }
+#endif
+    for (; x <= xLast; ++x)
+        if (Within(row[x], colour, tolerance)) return x;
+    return -1;
+}
+
+}  // namespace
+
+bool FindPictureInImage(const PixelImage& image, const PictureTemplate& t, Rect area, Point& at) {
+    at = {};
+    if (size_t(t.picture.width) * size_t(t.picture.height) < 2 || t.segments.empty() || image.empty()) return false;
+    if (t.box.w > image.width || t.box.h > image.height) return false;
+    const Point a = t.anchor();  // from 1 inside the box
+    const uint32_t anchorColour = t.picture.at(t.box.x + a.x - 1, t.box.y + a.y - 1);
+    const uint32_t tolerance = uint32_t(std::clamp(t.tolerance, 0, 255));
+    const std::vector<SegmentPixel> laid = LaySegments(t, image.width);
+
+    // Anchor positions (px, py), counted from 0, that keep the whole box inside the picture.
+    const int xFirst = a.x - 1, xLast = image.width - t.box.w + a.x - 1;
+    const int yFirst = a.y - 1, yLast = image.height - t.box.h + a.y - 1;
+    for (int py = yFirst; py <= yLast; ++py) {
+        const uint32_t* row = image.row(py);
+        for (int px = xFirst; px <= xLast; ++px) {
+            px = NextAnchorColour(row, px, xLast, anchorColour, tolerance);
+            if (px < 0) break;
+            if (SegmentsMatch(row + px, laid, tolerance)) {
+                at = {area.x + px - a.x + t.centre.x, area.y + py - a.y + t.centre.y};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool FindPicture(const PictureTemplate& t, Rect area, Point& at) {
+    at = {};
+    if (size_t(t.picture.width) * size_t(t.picture.height) < 2) return false;
+    PixelImage image;
+    {
+        Capture capture = CaptureArea(GameWindow.load(), area, true, true);
+        if (!capture) return false;
+        const bool read = ReadPixels(capture, image);
+        ReleaseCapture(capture);
+        if (!read) return false;
+    }
+    return FindPictureInImage(image, t, area, at);
+}
