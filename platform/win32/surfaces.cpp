@@ -1,0 +1,119 @@
+// Capture surfaces: memory contexts with bitmaps, window device contexts, and the copies and
+// window renderings between them.
+#include "platform/win32/surface.h"
+
+#include "platform/win32/gdi_handles.h"
+
+namespace platform {
+
+namespace win32 {
+
+namespace {
+
+// Captures are read in the display's format, so a bitmap of the display's depth is the kind the
+// screen makes. Other depths (only ever asked for by tests of the readers) are device-independent
+// bitmaps, as a context compatible with the screen takes no other kind of another depth.
+HBITMAP BitmapOfDepth(HDC reference, int width, int height, int bitsPerPixel) {
+    if (bitsPerPixel <= 0 || bitsPerPixel == GetDeviceCaps(reference, BITSPIXEL))
+        return CreateCompatibleBitmap(reference, width, height);
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } info{};
+    info.header.biSize = sizeof info.header;
+    info.header.biWidth = width;
+    info.header.biHeight = -height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = WORD(bitsPerPixel);
+    info.header.biCompression = BI_RGB;
+    if (bitsPerPixel == 16) {  // 5-6-5, the layout 16-bit displays use
+        info.header.biCompression = BI_BITFIELDS;
+        info.masks[0] = 0xF800;
+        info.masks[1] = 0x07E0;
+        info.masks[2] = 0x001F;
+    }
+    void* bits = nullptr;
+    return CreateDIBSection(reference, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+}  // namespace
+
+Surface* NewMemorySurface(HDC compatibleWith, int width, int height, int bitsPerPixel) {
+    if (width <= 0 || height <= 0) return nullptr;
+    ScreenContext screen;
+    HDC reference = compatibleWith ? compatibleWith : screen.get();
+    if (!reference) return nullptr;
+
+    OwnedMemoryContext dc(CreateCompatibleDC(reference));
+    if (!dc.get()) return nullptr;
+    OwnedGdiObject<HBITMAP> bitmap(BitmapOfDepth(reference, width, height, bitsPerPixel));
+    if (!bitmap.get()) return nullptr;
+    HGDIOBJ previous = SelectObject(dc.get(), bitmap.get());
+    if (!previous || previous == HGDI_ERROR) return nullptr;
+    // New bitmaps hold undefined bits; a surface starts black so that unpainted parts read the same
+    // every time.
+    PatBlt(dc.get(), 0, 0, width, height, BLACKNESS);
+
+    auto* surface = new Surface;
+    surface->dc = dc.release();
+    surface->bitmap = bitmap.release();
+    surface->previousBitmap = previous;
+    return surface;
+}
+
+}  // namespace win32
+
+Surface* CreateMemorySurface(int width, int height, int bitsPerPixel) {
+    if (bitsPerPixel <= 0) return nullptr;
+    return win32::NewMemorySurface(nullptr, width, height, bitsPerPixel);
+}
+
+bool RenderWindowInto(Surface* target, WindowHandle window) {
+    if (!target || !target->dc || !target->bitmap || !IsWindow(win32::ToHwnd(window))) return false;
+    bool rendered = PrintWindow(win32::ToHwnd(window), target->dc, 0) != 0;
+    GdiFlush();
+    return rendered;
+}
+
+Surface* CopySurfaceArea(Surface* source, Rect area) {
+    if (!source || !source->dc || area.w <= 0 || area.h <= 0) return nullptr;
+    Surface* copy = win32::NewMemorySurface(source->dc, area.w, area.h, 0);
+    if (!copy) return nullptr;
+    if (!StretchBlt(copy->dc, 0, 0, area.w, area.h, source->dc, area.x, area.y, area.w, area.h, SRCCOPY)) {
+        ReleaseSurface(copy);
+        return nullptr;
+    }
+    GdiFlush();
+    return copy;
+}
+
+Surface* WindowContext(WindowHandle window, WindowContextKind kind) {
+    HWND hwnd = win32::ToHwnd(window);
+    if (!IsWindow(hwnd)) return nullptr;
+    HDC dc = nullptr;
+    switch (kind) {
+    case WindowContextKind::ClientWithOptions: dc = GetDCEx(hwnd, nullptr, DCX_CACHE); break;
+    case WindowContextKind::WindowWithOptions: dc = GetDCEx(hwnd, nullptr, DCX_WINDOW | DCX_CACHE); break;
+    case WindowContextKind::Client: dc = GetDC(hwnd); break;
+    case WindowContextKind::WholeWindow: dc = GetWindowDC(hwnd); break;
+    }
+    if (!dc) return nullptr;
+    auto* surface = new Surface;
+    surface->dc = dc;
+    surface->window = hwnd;
+    return surface;
+}
+
+void ReleaseSurface(Surface* surface) {
+    if (!surface) return;
+    if (surface->window) {
+        ReleaseDC(surface->window, surface->dc);
+    } else {
+        if (surface->previousBitmap) SelectObject(surface->dc, surface->previousBitmap);
+        if (surface->bitmap) DeleteObject(surface->bitmap);
+        if (surface->dc) DeleteDC(surface->dc);
+    }
+    delete surface;
+}
+
+}  // namespace platform
