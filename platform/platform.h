@@ -249,5 +249,25 @@ void SleepHandlingMessages(int ms);
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 // The user's temporary folder (UTF-8), without a trailing separator.
 std::string TempFolder();
+// Reads the whole file (UTF-8 path); false when it cannot be opened or read.
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+// False when the file was not there or could not be removed.
+bool DeleteFile(const std::string& path);
+// True for an existing regular file (not a folder).
+bool FileExists(const std::string& path);
+
+}  // namespace platform
+
+// ---------------------------------------------------------------------------------------------
+// Text encoding: GBK (code page 936) is used only where a stored format says so (the question
+// bank); everything else is UTF-8.
+
+#include <string_view>
+
+namespace platform {
+
+// Both give an empty text when the input is not valid in its encoding (or has no equivalent).
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8);
 
 }  // namespace platform

@@ -23,11 +23,6 @@ constexpr const char* DefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-zenhe
 constexpr const char* StandInFamily = "WenQuanYi Zen Hei Sharp";
 constexpr uint32_t Red = 0xFF0000;  // the colour reference 0x0000FF
 
-bool FileExists(const std::string& path) {
-    struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 std::vector<char32_t> DecodeUtf8(const std::string& text) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < text.size();) {
