@@ -1,0 +1,25 @@
+// What every posted-input method does around its messages: join the calling thread's input
+// state with the window's thread, and set the keyboard state the window will read.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "platform/platform.h"
+
+// Joined from construction to destruction, so a thread stopped inside a click still undoes it.
+class InputJoin {
+public:
+    explicit InputJoin(platform::WindowHandle window);
+    ~InputJoin();
+    InputJoin(const InputJoin&) = delete;
+    InputJoin& operator=(const InputJoin&) = delete;
+
+private:
+    uint64_t own_ = 0;
+    uint64_t target_ = 0;
+    bool joined_ = false;
+};
+
+// Keyboard-state entries of the modifier flags (each modifier has its generic, left and right key).
+void SetModifierEntries(platform::KeyboardState& state, int modifiers, uint8_t value);
