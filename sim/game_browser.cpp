@@ -1,0 +1,77 @@
+#include "sim/game_browser.h"
+
+#include <span>
+
+namespace sim {
+namespace {
+
+struct ChainLink {
+    const char* className;
+    const char* title;
+};
+
+// Below the top-level frame, each window the only child of the one before.
+const ChainLink InternetExplorerChain[] = {
+    {"_New_ActiveWnd", ""}, {"ActiveXWnd", ""}, {"Shell Embedding", ""}, {"Shell DocObject View", ""},
+    {"Internet Explorer_Server", ""},
+};
+const ChainLink ChromeChain[] = {
+    {"Chrome_WidgetWin_0", ""}, {"Chrome_RenderWidgetHostHWND", "Chrome Legacy Window"}, {"WrapperNativeWindowClass", ""},
+};
+
+WindowHandle AddChild(SimDesktop& desktop, WindowHandle parent, const ChainLink& link, Rect rect) {
+    WindowSpec spec;
+    spec.parent = parent;
+    spec.className = link.className;
+    spec.title = link.title;
+    spec.rect = rect;
+    return desktop.AddWindow(spec);
+}
+
+}  // namespace
+
+GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, BrowserKind kind, int width, int height) {
+    GameBrowser browser;
+    browser.desktop = &desktop;
+    browser.game = game;
+    const bool ie = kind == BrowserKind::InternetExplorer;
+    WindowSpec top;
+    top.className = ie ? "_New_Tarnu" : "Chrome_WidgetWin_1";
+    top.title = ie ? "Tarnu游戏浏览器" : "Velmora - Tarnu游戏浏览器";
+    top.frame = {4, 26, 4, 4};
+    top.rect = {40, 20, width + 8, height + 70};
+    browser.frame = desktop.AddWindow(top);
+    // The page sits below the browser's own tool bar.
+    WindowHandle parent = browser.frame;
+    Rect page{0, 40, width, height};
+    for (const ChainLink& link : ie ? std::span<const ChainLink>(InternetExplorerChain) : std::span<const ChainLink>(ChromeChain)) {
+        parent = AddChild(desktop, parent, link, page);
+        page = {0, 0, width, height};
+    }
+    browser.pluginParent = parent;
+    browser.gameWindow = AddChild(desktop, parent, {ie ? "MacromediaFlashPlayerActiveX" : "NativeWindowClass", ""}, page);
+    ChangeGame(*game, [&](GameState& s) {
+        s.width = width;
+        s.height = height;
+    });
+    desktop.SetPainter(browser.gameWindow, [game](PixelImage& client) { PaintGame(*game, client); });
+    desktop.SetMessageHandler(browser.gameWindow,
+                              [game](uint32_t m, uintptr_t w, intptr_t l) { HandleGameMessage(*game, m, w, l); });
+    return browser;
+}
+
+void CloseGameWindow(GameBrowser& browser) {
+    if (browser.gameWindow) browser.desktop->DestroyWindow(browser.gameWindow);
+    browser.gameWindow = 0;
+}
+
+void ResizeGameWindow(GameBrowser& browser, int width, int height) {
+    if (!browser.gameWindow) return;
+    browser.desktop->MoveWindow(browser.gameWindow, {0, 0, width, height});
+    ChangeGame(*browser.game, [&](GameState& s) {
+        s.width = width;
+        s.height = height;
+    });
+}
+
+}  // namespace sim

@@ -1,0 +1,30 @@
+// The Tarnu game browser on the simulated desktop: the window chain of its IE-engine or
+// Chrome-engine edition down to the plug-in window that shows the game.
+#pragma once
+
+#include <memory>
+
+#include "platform/sim/sim_desktop.h"
+#include "sim/game.h"
+
+namespace sim {
+
+enum class BrowserKind { InternetExplorer, Chrome };
+
+struct GameBrowser {
+    SimDesktop* desktop = nullptr;
+    std::shared_ptr<Game> game;
+    WindowHandle frame = 0;       // the browser's top-level window
+    WindowHandle gameWindow = 0;  // the plug-in window
+    WindowHandle pluginParent = 0;
+};
+
+// Opens the browser with the game's plug-in window of the given client size.
+GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, BrowserKind kind, int width = 1000,
+                            int height = 600);
+
+// Faults of the window itself.
+void CloseGameWindow(GameBrowser& browser);  // the plug-in window vanishes
+void ResizeGameWindow(GameBrowser& browser, int width, int height);
+
+}  // namespace sim

@@ -1,0 +1,165 @@
+// The world of the simulated Velmora: the character, the daily quest lists, the quest tracker,
+// the dialogs and windows that are open, the quiz, and the faults asked for by a test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace sim {
+
+// What a click on an interface element does.
+enum class Action : int {
+    None = 0,
+    OpenActivityPanel,
+    ClosePanel,
+    PanelTab,
+    PanelGo,
+    TrackerLink,
+    TrackerBoots,
+    ScrollUp,
+    ScrollDown,
+    DialogTask,
+    UpgradeReward,
+    DialogButton,
+    GoldCancel,
+    GoldConfirm,
+    ClaimReward,
+    CompleteNow,
+    ChooseOffer,
+    QuizChoice,
+    QuizConfirm,
+    Revive,
+};
+
+// One line of the activity panel's lists: a quest chain with its count for today.
+struct PanelEntry {
+    std::string name;  // "每日循环"
+    std::string tag;   // the tracker tag of its quests, "日"
+    int done = 0;
+    int limit = 0;
+};
+
+// Where a tracked quest stands: going to its giver, doing its step, or going back to hand in.
+enum class QuestStage { ToGiver, Step, HandIn };
+
+struct TrackedQuest {
+    int id = 0;
+    std::string tag;        // "日", "周", ... and "主" for the main quest
+    std::string name;
+    int ring = 1;
+    int limit = 1;
+    QuestStage stage = QuestStage::ToGiver;
+    std::string stepKind;   // "击杀", "找到" or "采集", shown in the tracker row
+    std::string target;     // the underlined path link
+    Point giver;            // world positions of the quest's giver and of its step
+    Point place;
+};
+
+struct NpcDialog {
+    bool open = false;
+    int quest = -1;         // id of the tracked quest it is about; -1 for none
+    std::string npc;
+    int richness = 60;      // reward richness shown beside the upgrade button
+    bool goldPrompt = false;
+};
+
+struct Offer {
+    std::string name;
+    std::string tag;
+    int64_t silver = 0;
+};
+
+// The quest-choice dialog: reward slots first ("领取奖励" or "立即完成"), then the offers.
+struct OfferSlot {
+    bool finished = false;  // shows "立即完成" instead of "领取奖励"
+    bool claimed = false;
+    int64_t reward = 1000;
+};
+
+struct OfferDialog {
+    bool open = false;
+    std::vector<OfferSlot> slots;
+    std::vector<Offer> offers;
+};
+
+struct QuizQuestion {
+    std::string question;
+    std::vector<std::string> choices;
+    int answer = 0;  // index into choices
+};
+
+struct Quiz {
+    bool open = false;
+    std::vector<QuizQuestion> questions;
+    int current = 0;
+    int selected = -1;
+    int correct = 0;
+    int64_t nextAt = -1;  // when a correct answer moves on to the next question
+};
+
+struct Faults {
+    int lostClicks = 0;      // so many coming clicks do nothing
+    int panelLateMs = 0;     // the activity panel opens this much later than usual
+    int redrawLagMs = 0;     // the picture shows the game as it was up to this long ago
+};
+
+struct GameEvent {
+    int64_t ms = 0;
+    std::string what;
+};
+
+struct GameState {
+    int width = 1000;        // client size of the game window, kept by the painter
+    int height = 600;
+
+    // The character.
+    Point position{120, 85};
+    int level = 60;
+    int64_t silver = 0;
+    int64_t gold = 100;
+    int upgradeItems = 3;
+    bool dead = false;
+    bool autoFight = false;
+
+    // Travel and fights, advanced from the clock.
+    bool travelling = false;
+    Point travelFrom;
+    Point travelTo;
+    int64_t travelStart = 0;
+    int64_t travelEnd = 0;
+    int travelQuest = -1;   // quest ids
+    int64_t fightEnd = -1;
+    int fightQuest = -1;
+
+    // The activity panel.
+    bool panelOpen = false;
+    int64_t panelOpensAt = -1;
+    int panelTab = 0;  // 0 "日常任务", 1 "日常副本"
+    std::vector<PanelEntry> dailies;
+    std::vector<PanelEntry> dungeons;
+
+    // The quest tracker.
+    std::vector<TrackedQuest> tracker;
+    int trackerScroll = 0;
+    int nextQuestId = 1;
+
+    NpcDialog dialog;
+    OfferDialog offers;
+    Quiz quiz;
+    bool mapOpen = false;
+    bool chatOpen = false;
+    std::string chatLine;
+    std::vector<std::string> chat;
+
+    Faults faults;
+    bool pressLost = false;  // the button press under way was lost, so its release is too
+    int pressedAction = 0;   // the element the left button went down on
+    int pressedIndex = 0;
+
+    std::vector<GameEvent> events;
+};
+
+}  // namespace sim

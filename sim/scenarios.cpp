@@ -1,0 +1,80 @@
+#include "sim/scenarios.h"
+
+#include "sim/quests.h"
+
+namespace sim {
+namespace {
+
+const PanelEntry DailyList[] = {
+    {"每日珍品", "珍", 0, 20}, {"每日屠魔", "屠", 0, 20}, {"每日进修", "修", 0, 10}, {"每日循环", "日", 0, 20},
+    {"每周循环", "周", 0, 100}, {"每日悬赏", "悬", 0, 20}, {"每日公会", "公", 0, 10},
+};
+const PanelEntry DungeonList[] = {
+    {"落日峡谷", "", 0, 1}, {"幽冥地府", "", 0, 1}, {"天空之城", "", 0, 1},
+};
+
+}  // namespace
+
+void StandardPanel(GameState& s) {
+    s.dailies.assign(std::begin(DailyList), std::end(DailyList));
+    s.dungeons.assign(std::begin(DungeonList), std::end(DungeonList));
+}
+
+void SetDailyDone(GameState& s, const std::string& tag, int done) {
+    if (s.dailies.empty()) StandardPanel(s);
+    if (PanelEntry* entry = PanelEntryForTag(s, tag)) entry->done = done;
+}
+
+int TrackQuest(GameState& s, const std::string& tag, const std::string& name, int ring, int limit, QuestStage stage) {
+    TrackedQuest q = NewQuest(s, tag, name, ring, limit);
+    if (stage == QuestStage::Step) SetStep(q);
+    if (stage == QuestStage::HandIn) SetReturnToGiver(q);
+    q.stage = stage;
+    s.tracker.push_back(q);
+    return q.id;
+}
+
+int DailyLoopAccepted(GameState& s, int ring, int limit, int upgradeItems) {
+    if (s.dailies.empty()) StandardPanel(s);
+    if (PanelEntry* entry = PanelEntryForTag(s, "日")) {
+        entry->done = ring - 1;
+        entry->limit = limit;
+    }
+    s.upgradeItems = upgradeItems;
+    return TrackQuest(s, "日", "每日循环", ring, limit, QuestStage::Step);
+}
+
+void AtQuestGiver(GameState& s, int questId) {
+    TrackedQuest* q = QuestById(s, questId);
+    if (!q) return;
+    if (q->stage == QuestStage::Step) SetReturnToGiver(*q);
+    s.position = q->giver;
+    s.travelling = false;
+    s.dialog = NpcDialog{};
+    s.dialog.open = true;
+    s.dialog.quest = q->id;
+    s.dialog.npc = q->target;
+    s.dialog.richness = 30 + (q->ring * 7) % 40;
+}
+
+void ShowOffers(GameState& s, const std::vector<Offer>& offers, const std::vector<OfferSlot>& slots) {
+    s.offers.open = true;
+    s.offers.offers = offers;
+    s.offers.slots = slots;
+}
+
+void OpenQuiz(GameState& s, const std::vector<QuizQuestion>& questions) {
+    s.quiz = Quiz{};
+    s.quiz.open = true;
+    s.quiz.questions = questions;
+}
+
+void KillCharacter(GameState& s) {
+    s.dead = true;
+    s.travelling = false;
+    s.travelQuest = -1;
+    s.fightEnd = -1;
+    s.fightQuest = -1;
+}
+
+}  // namespace sim
