@@ -13,7 +13,7 @@ namespace sim {
 // Resource files the game draws.
 constexpr const char* FlyingBootsPicture = "FlyingBootsTemplate.bmp";
 constexpr const char* TopBarMarkerPicture = "TopBarMarker.bmp";
-constexpr const char* ButtonCornerPicture = "ButtonCorner1.bmp";
+constexpr const char* ButtonCornerPicture = "ButtonCornerTemplate1.bmp";
 
 constexpr uint32_t LinkYellow = 0xFFE100;
 
