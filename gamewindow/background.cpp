@@ -1,0 +1,125 @@
+#include "gamewindow/background.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/activity_log.h"
+#include "engine/run_control.h"
+#include "gamewindow/geometry_watch.h"
+#include "gamewindow/window_globals.h"
+#include "resources/embedded.h"
+
+namespace {
+
+const std::string InFrontCaption = "后台/F10";
+const std::string InBackgroundCaption = "前台/10";
+const std::string TrayTip = "Velmora辅助正在后台运行(按F10再次呼出)";
+constexpr int BrowserMoveWaitMs = 800;
+
+// Holds the dispatcher and the timed-events watcher still while the browser moves, so that no
+// click lands on a moving window; lets them go again on the way out.
+class RunThreadsHeld {
+public:
+    RunThreadsHeld() {
+        for (Shared<RunThread>* slot : {&DispatcherThread, &BossThread}) {
+            RunThread thread = slot->get();
+            if (!IsRunThreadRunning(thread)) continue;
+            PauseRunThread(thread);
+            paused_.push_back(thread);
+        }
+    }
+    ~RunThreadsHeld() {
+        for (const RunThread& thread : paused_) ResumeRunThread(thread);
+    }
+    RunThreadsHeld(const RunThreadsHeld&) = delete;
+    RunThreadsHeld& operator=(const RunThreadsHeld&) = delete;
+
+private:
+    std::vector<RunThread> paused_;
+};
+
+std::vector<uint8_t> TrayIconFile() {
+    auto bytes = EmbeddedResource("tray_icon.ico");
+    return {bytes.begin(), bytes.end()};
+}
+
+void GoToBackground(platform::WindowHandle control, platform::WindowHandle button, int screenWidth) {
+    platform::ShowWindowShown(control, false);
+    if (选择框_后台浏览器.load()) {
+        RunThreadsHeld held;
+        const platform::WindowHandle browser = BrowserWindow.load();
+        SetWindowGeometry(browser, screenWidth, 1);
+        platform::SetOwnerWindow(browser, platform::DesktopWindow());
+        Delay(BrowserMoveWaitMs);
+    }
+    platform::ShowTrayIcon(control, TrayTip, TrayIconFile());
+    platform::SetWindowTitle(button, InBackgroundCaption);
+}
+
+void ComeToFront(platform::WindowHandle control, platform::WindowHandle button) {
+    platform::ShowWindowShown(control, true);
+    if (选择框_后台浏览器.load()) {
+        RunThreadsHeld held;
+        const platform::WindowHandle browser = BrowserWindow.load();
+        platform::SetOwnerWindow(browser, 0);
+        SetWindowGeometry(browser, 1, 1);
+        Delay(BrowserMoveWaitMs);
+    }
+    platform::SetWindowTitle(button, InFrontCaption);
+    platform::RemoveTrayIcon(control);
+}
+
+// What each tray-icon mouse event does: releases toggle, the double click itself does not.
+struct TrayEventAction {
+    intptr_t mouseMessage;
+    bool toggles;
+};
+constexpr TrayEventAction TrayEventActions[] = {
+    {platform::TrayLeftUp, true},
+    {platform::TrayRightUp, true},
+    {platform::TrayContextMenu, true},
+    {platform::TrayLeftDoubleClick, false},
+};
+
+}  // namespace
+
+void ToggleBackground() {
+    const platform::WindowHandle button = 按钮_后台.load();
+    if (!platform::IsWindowEnabled(button)) return;  // a toggle is in progress
+    platform::EnableWindowInput(button, false);
+    const int screenWidth = platform::DisplayWidth();
+    const platform::WindowHandle control = ControlWindow.load();
+    if (platform::WindowTitle(button) == InFrontCaption)
+        GoToBackground(control, button, screenWidth);
+    else
+        ComeToFront(control, button);
+    platform::EnableWindowInput(button, true);
+}
+
+void OnTrayIconEvent(intptr_t mouseMessage) {
+    for (const TrayEventAction& a : TrayEventActions)
+        if (a.mouseMessage == mouseMessage && a.toggles) ToggleBackground();
+}
+
+void 选择框_保持在线_Click(bool ticked) {
+    platform::SetScreensaverActive(!ticked);
+    AppendLog(ticked ? "成功开启屏幕保护拦截" : "已经关闭屏幕保护拦截");
+}
+
+namespace {
+// The control window's size and the dock box's place, docked and undocked.
+struct DockLayout {
+    int windowWidth, windowHeight;
+    Rect box;
+    bool tabsShown;
+};
+constexpr DockLayout Docked{80, 60, {1, 1, 48, 16}, false};
+constexpr DockLayout Undocked{555, 395, {350, 4, 48, 16}, true};
+}  // namespace
+
+void 选择框_靠边_Click(bool ticked) {
+    const DockLayout& layout = ticked ? Docked : Undocked;
+    SetWindowGeometry(ControlWindow.load(), std::nullopt, std::nullopt, layout.windowWidth, layout.windowHeight);
+    platform::MoveResizeWindow(选择框_靠边.load(), layout.box.x, layout.box.y, layout.box.w, layout.box.h);
+    platform::ShowWindowShown(高级选项架1.load(), layout.tabsShown);
+}
