@@ -271,3 +271,50 @@ std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 
 }  // namespace platform
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs, shell and system services of the control window and the run controller. On the
+// simulated desktop these are recorded (and message boxes answered from a queue a test fills)
+// instead of done.
+
+namespace platform {
+
+// Button sets of a message box, and the results it gives (the number of the pressed button).
+enum class MessageButtons { Ok = 0, OkCancel = 1, YesNo = 4 };
+constexpr int MessageResultOk = 1;
+constexpr int MessageResultCancel = 2;
+constexpr int MessageResultYes = 6;
+constexpr int MessageResultNo = 7;
+constexpr int MessageResultTimedOut = 32000;
+
+// A modal message box; timeoutMs <= 0 waits for ever. Returns the pressed button's result.
+int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                   MessageButtons buttons, int timeoutMs);
+
+// The system fonts folder's files whose names match the pattern ("msyh*.ttf", * and ? wild),
+// as full paths.
+std::vector<std::string> FontFilesMatching(const std::string& pattern);
+// Deletes the file at the next system restart (an immediate removal is tried first).
+bool ScheduleDeletionAtRestart(const std::string& path);
+// Restarts the system at once, forced, after taking the shutdown privilege.
+bool RestartSystemForced();
+
+// Folders of the settings and log files (UTF-8, no trailing separator), and joining a name to one.
+std::string ProgramFolder();
+std::string UserAppDataFolder();
+std::string PathInFolder(const std::string& folder, const std::string& name);
+// Appends to the file, creating it; false when it cannot be written.
+bool AppendFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+// Size in bytes; -1 when the file is not there.
+int64_t FileSize(const std::string& path);
+// Renames the file, replacing `to` when it exists.
+bool MoveFileReplacing(const std::string& from, const std::string& to);
+
+// A text value under HKEY_CURRENT_USER; empty when it is missing.
+std::string ReadUserRegistryText(const std::string& key, const std::string& value);
+// The program's command-line arguments, without the program's own name.
+std::vector<std::string> ProgramArguments();
+// Opens the file through the shell with the parameters (shown normally); false on failure.
+bool ShellOpen(WindowHandle owner, const std::string& file, const std::string& parameters);
+
+}  // namespace platform
