@@ -140,7 +140,11 @@ void AnswerQuiz(GameState& s, int choice, int64_t now) {
 
 }  // namespace
 
-void Record(GameState& s, int64_t nowMs, std::string what) { s.events.push_back({nowMs, std::move(what)}); }
+void Record(GameState& s, int64_t nowMs, std::string what) {
+    // A long real-time demo must not grow without bound: the older half goes.
+    if (s.events.size() >= MaxGameEvents) s.events.erase(s.events.begin(), s.events.begin() + long(MaxGameEvents / 2));
+    s.events.push_back({nowMs, std::move(what)});
+}
 
 void AdvanceWorld(GameState& s, int64_t now) {
     while (true) {

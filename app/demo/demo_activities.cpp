@@ -1,0 +1,87 @@
+#include "app/demo/demo_activities.h"
+
+#include "engine/activity_log.h"
+#include "engine/click_helpers.h"
+#include "engine/engine.h"
+
+namespace {
+
+std::string At(Point p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+
+void LogFound(const std::string& caption, bool found, Point at) {
+    AppendLog(found ? "找到 " + caption + " " + At(at) : "没有找到 " + caption);
+}
+
+// Capture the game window and look for the captions of the top bar, the activity panel and the
+// quest tracker.
+void LookAtTheGame() {
+    Rect area{};
+    PixelImage picture;
+    if (!CaptureImage(GameWindow, area, picture)) {
+        AppendLog("游戏窗口截图失败");
+        return;
+    }
+    AppendLog("游戏窗口截图 " + std::to_string(picture.width) + "x" + std::to_string(picture.height));
+    const Rect g = GameRect.get();
+    ClickAt({g.w - 228, 27}, 100, 0, 0);
+    Delay(600);
+    Point anchor;
+    const bool panel = FindText(TopHalfRect(), "活跃度", false, anchor);
+    LogFound("活跃度", panel, anchor);
+    if (!panel) return;
+    for (const char* tab : {"日常任务", "日常副本"}) {
+        Point at;
+        LogFound(tab, FindText(TopHalfRect(), tab, false, at), at);
+    }
+    for (const char* entry : {"每日循环", "每日珍品", "每周循环"}) {
+        Point at;
+        LogFound(entry, FindTextOnBrightPixels({anchor.x, anchor.y, 200, 380}, entry, false, at), at);
+    }
+    ClickAt(anchor, 100, 687, -26);
+    Delay(500);
+}
+
+// Follow the daily loop for a few turns: click its tracker entry, watch the position read-out
+// until the character stands still, and answer the quest giver when its dialog shows.
+void FollowTheDailyLoop() {
+    const Rect g = GameRect.get();
+    for (int turn = 0; turn < 6; ++turn) {
+        if (!ClickQuestTrackerEntry("日")) {
+            AppendLog("任务栏没有每日循环");
+            return;
+        }
+        int lastX = -1, lastY = -1;
+        for (int i = 0; i < 30; ++i) {
+            Delay(1000);
+            const int x = ReadNumber({g.w - 150, 130, 40, 25}, 4);
+            const int y = ReadNumber({g.w - 103, 130, 40, 25}, 4);
+            AppendLog("坐标 " + std::to_string(x) + "," + std::to_string(y));
+            if (x == lastX && y == lastY) break;
+            lastX = x;
+            lastY = y;
+        }
+        Point task;
+        if (FindBoldText(BottomHalfRect(), "任务", false, task)) {
+            ClickAt(task, 100, 0, 0);
+            AppendLog("接受完成任务");
+        } else {
+            AppendLog("战斗中");
+            Delay(3500);  // the fight at the quest's step
+        }
+    }
+}
+
+const std::vector<DemoActivity> Activities = {
+    {"look", "capture the game window and find the panel and tracker captions", LookAtTheGame},
+    {"daily-loop", "follow the daily loop in the quest tracker and answer its quest giver", FollowTheDailyLoop},
+};
+
+}  // namespace
+
+const std::vector<DemoActivity>& DemoActivities() { return Activities; }
+
+const DemoActivity* FindDemoActivity(const std::string& name) {
+    for (const DemoActivity& a : Activities)
+        if (name == a.name) return &a;
+    return nullptr;
+}
