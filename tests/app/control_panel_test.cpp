@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+
+#include "app/core/control_table.h"
+#include "engine/click_helpers.h"
+#include "gamewindow/settings_globals.h"
+#include "gamewindow/window_globals.h"
+#include "run/run_fixture.h"
+
+using testing_support::PanelFixture;
+
+namespace {
+
+using ControlPanel = PanelFixture;
+
+const std::vector<std::string> SelectAllSet = {
+    "选择框_经验副本", "选择框_金钱宝库", "选择框_时装幻街", "选择框_宠物仙境", "选择框_羽翼神域", "选择框_星宫遗迹",
+    "选择框_磨练之塔", "选择框_冰寒绝境难", "选择框_冰寒绝境精", "选择框_冰寒绝境普", "选择框_塔防法阵普",
+    "选择框_塔防法阵精", "选择框_塔防法阵难", "选择框_连斩之王", "选择框_初级材料", "选择框_中级材料", "选择框_高级材料",
+};
+const std::vector<std::string> NotInSelectAll = {
+    "选择框_情深深组", "选择框_海贼世界", "选择框_时空幻境", "选择框_双煞镜穴普组", "选择框_魔神塔防难组",
+};
+const std::vector<std::string> SevenDailies = {
+    "选择框_每日珍品", "选择框_每日屠魔", "选择框_每日进修", "选择框_每日循环", "选择框_每日公会", "选择框_每周循环", "选择框_每日悬赏",
+};
+
+}  // namespace
+
+TEST_F(ControlPanel, TableHoldsEveryControlOnceWithItsDefaults) {
+    std::set<std::string> names;
+    for (const ControlSpec& spec : ControlTable()) EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
+    struct Default {
+        const char* name;
+        bool ticked;
+        const char* text;
+    };
+    const Default defaults[] = {
+        {"选择框_后台浏览器", true, "后台浏览器"}, {"选择框_循环执行", true, "<-循环挂机"},
+        {"选择框_记忆配置", true, "记忆配置"},     {"单选框_每日循环提升", true, "只在每日循环10,20环提升奖励"},
+        {"单选框2", true, "12万银两结束（60级以下）"}, {"单选框_不刷新", true, "不刷新"},
+        {"编辑框_丰厚度", false, "5"},              {"编辑框_副死次", false, "3"},
+        {"编辑框1", false, "3"},                    {"编辑框2", false, "4"},
+        {"编辑框_喊话时间间隔", false, "30"},       {"按钮_开始挂机", false, "开始挂机"},
+        {"选择框_靠边", false, "靠边"},             {"选择框_经验副本", false, "经验试炼"},
+    };
+    for (const Default& d : defaults) {
+        EXPECT_EQ(IsTicked(d.name), d.ticked) << d.name;
+        EXPECT_EQ(ControlText(d.name), d.text) << d.name;
+    }
+    EXPECT_EQ(RewardUpgradeMode, RewardUpgrade::Rings);
+}
+
+TEST_F(ControlPanel, SelectAllSetsSeventeenBoxesAndLeavesTheOthersAsTheyWere) {
+    for (bool otherState : {false, true}) {
+        for (const std::string& box : NotInSelectAll) SetTicked(box, otherState);
+        ClickControl("选择框_一键选择所有");
+        for (const std::string& box : SelectAllSet) EXPECT_TRUE(IsTicked(box)) << box;
+        ClickControl("选择框_一键选择所有");
+        for (const std::string& box : SelectAllSet) EXPECT_FALSE(IsTicked(box)) << box;
+        for (const std::string& box : NotInSelectAll) EXPECT_EQ(IsTicked(box), otherState) << box;
+    }
+}
+
+TEST_F(ControlPanel, AllDailiesBoxGreysTheSevenAndKeepsTheirTicks) {
+    SetTicked("选择框_每日珍品", true);
+    SetTicked("选择框_每周循环", true);
+    ClickControl("选择框_完成所有日常");
+    for (const std::string& box : SevenDailies) EXPECT_FALSE(IsControlEnabled(box)) << box;
+    ClickControl("选择框_每日屠魔");  // a greyed box takes no clicks
+    EXPECT_FALSE(IsTicked("选择框_每日屠魔"));
+    ClickControl("选择框_完成所有日常");
+    for (const std::string& box : SevenDailies) EXPECT_TRUE(IsControlEnabled(box)) << box;
+    EXPECT_TRUE(IsTicked("选择框_每日珍品"));
+    EXPECT_TRUE(IsTicked("选择框_每周循环"));
+    EXPECT_FALSE(IsTicked("选择框_每日循环"));
+}
+
+TEST_F(ControlPanel, NumberBoxesSetTheirGlobalAndLogEachChangeOnce) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    const Case cases[] = {{"5", 5}, {"abc", 0}, {"12abc", 12}, {"", 0}, {" -3", -3}, {"99999999999", INT_MAX}};
+    for (const Case& c : cases) {
+        ResetActivityLog();
+        EditControlText("编辑框_副死次", c.text);
+        EXPECT_EQ(DeathLimit, c.value) << c.text;
+        ASSERT_EQ(ActivityLogLines().size(), 1u) << c.text;
+        EXPECT_NE(ActivityLogLines()[0].find("]副本死亡最大次数设置为:" + std::to_string(c.value)), std::string::npos);
+
+        EditControlText("编辑框_丰厚度", c.text);
+        EXPECT_EQ(RewardThreshold, c.value) << c.text;
+        EXPECT_NE(ActivityLogLines().back().find("]提示奖励代码段设置开关:" + std::to_string(c.value)), std::string::npos);
+    }
+}
+
+TEST_F(ControlPanel, ClicksMirrorTheirControlsIntoGlobals) {
+    ClickControl("单选框1");
+    EXPECT_EQ(RewardUpgradeMode, RewardUpgrade::Threshold);
+    EXPECT_FALSE(IsTicked("单选框_每日循环提升"));
+    ClickControl("单选框_每日循环提升");
+    EXPECT_EQ(RewardUpgradeMode, RewardUpgrade::Rings);
+    EXPECT_FALSE(IsTicked("单选框1"));
+
+    ClickControl("单选框_24万");
+    EXPECT_TRUE(TradeLimitFlag);
+    EXPECT_FALSE(IsTicked("单选框2"));
+    ClickControl("单选框2");
+    EXPECT_FALSE(TradeLimitFlag);
+
+    struct Flag {
+        const char* box;
+        std::function<bool()> global;
+    };
+    const Flag flags[] = {
+        {"选择框_自动喊话", [] { return AutoShoutFlag.load(); }},
+        {"选择框1", [] { return ReportOnlyFlag.load(); }},
+        {"选择框_无限飞", [] { return 选择框_无限飞.load(); }},
+        {"选择框4", [] { return ForegroundFlag.load(); }},
+    };
+    for (const Flag& f : flags) {
+        ClickControl(f.box);
+        EXPECT_TRUE(f.global()) << f.box;
+        ClickControl(f.box);
+        EXPECT_FALSE(f.global()) << f.box;
+    }
+    EditControlText("编辑框_喊话内容1", "组队来");
+    EXPECT_EQ(ShoutText.get(), "组队来");
+}

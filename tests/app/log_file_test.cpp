@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "app/core/log_file.h"
+#include "platform/sim/virtual_clock.h"
+#include "run/run_fixture.h"
+
+using testing_support::PanelFixture;
+
+namespace {
+
+struct LogFileTest : PanelFixture {
+    std::vector<std::string> FileLines(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(LogFileTest, LinesReachTheListBoxSelectionAndTheFile) {
+    sim::SetLocalTime({2026, 3, 4, 3, 9, 5, 7});
+    AppendLog("甲");
+    AppendLog("甲");
+    AppendLog("乙");
+    EXPECT_EQ(ActivityLogLines(), (std::vector<std::string>{"[9:5]甲", "[9:5]乙"}));
+    EXPECT_EQ(ControlSelection("列表框1"), 1) << "the last line is selected";
+    EXPECT_EQ(FileLines(LogFilePath()), (std::vector<std::string>{"2026-03-04 09:05:07 [9:5]甲", "2026-03-04 09:05:07 [9:5]乙"}));
+    for (int i = 0; i < 97; ++i) AppendLog("line " + std::to_string(i));  // the 100th call clears first
+    EXPECT_EQ(ActivityLogLines().size(), 1u);
+    EXPECT_EQ(ControlSelection("列表框1"), 0);
+    EXPECT_EQ(FileLines(LogFilePath()).size(), 99u) << "the file keeps everything";
+}
+
+TEST_F(LogFileTest, FileIsRotatedAtOneMegabyteKeepingOnePrevious) {
+    const std::string path = LogFilePath();
+    const std::string filler(1000, 'x');
+    for (int i = 0; i < 1100; ++i) AppendLog(std::to_string(i) + filler);
+    const std::vector<std::string> previous = FileLines(path + ".1");
+    const std::vector<std::string> current = FileLines(path);
+    ASSERT_FALSE(previous.empty());
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), uint64_t(LogFileLimit));
+    EXPECT_LE(std::filesystem::file_size(path), uint64_t(LogFileLimit));
+    EXPECT_NE(current.back().find("1099" + filler), std::string::npos);
+    EXPECT_NE(current.front().find("]" + std::to_string(1100 - current.size())), std::string::npos)
+        << "the current file continues where the previous one ended";
+}
+
+TEST_F(LogFileTest, LinesFromFourThreadsAtOnceAreAllThereAndWhole) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 24; ++i) AppendLog("thread " + std::to_string(t) + " line " + std::to_string(i));
+        });
+    for (std::thread& thread : threads) thread.join();
+    std::set<std::string> expected;
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 24; ++i) expected.insert("thread " + std::to_string(t) + " line " + std::to_string(i));
+    auto texts = [](const std::vector<std::string>& lines) {
+        std::set<std::string> found;
+        for (const std::string& line : lines) found.insert(line.substr(line.find(']') + 1));
+        return found;
+    };
+    EXPECT_EQ(texts(ActivityLogLines()), expected);
+    EXPECT_EQ(texts(FileLines(LogFilePath())), expected);
+    EXPECT_EQ(FileLines(LogFilePath()).size(), 96u);
+}
