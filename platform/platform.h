@@ -251,7 +251,8 @@ bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 std::string TempFolder();
 // Reads the whole file (UTF-8 path); false when it cannot be opened or read.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
-// False when the file was not there or could not be removed.
+// False when the file was not there or could not be removed. (<windows.h> defines DeleteFile as a
+// macro: Win32 sources that call this one #undef it after including <windows.h>.)
 bool DeleteFile(const std::string& path);
 // True for an existing regular file (not a folder).
 bool FileExists(const std::string& path);
