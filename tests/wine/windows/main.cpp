@@ -1,0 +1,13 @@
+// wine_windows_test: the window tree, window control, messages and the desktop services of the
+// real Win32 backend, on real windows.
+#include "support/check.h"
+#include "windows/checks.h"
+
+int main() {
+    windowstest::CheckWindowTree();
+    windowstest::CheckWindowControl();
+    windowstest::CheckMessages();
+    windowstest::CheckInputState();
+    windowstest::CheckDesktopServices();
+    return winetest::Summary();
+}
