@@ -5,17 +5,54 @@
 #include <vector>
 
 #include "engine/activity_log.h"
+#include "engine/capture.h"
 #include "engine/click_helpers.h"
 #include "engine/game_globals.h"
 #include "engine/input.h"
 #include "engine/pictures.h"
-#include "engine_fixture.h"
+#include "support/sim_fixture.h"
 #include "platform/messages.h"
 #include "platform/sim/virtual_clock.h"
 
-using namespace engine_fixture;
-
 namespace {
+
+PixelImage Filled(int width, int height, uint32_t colour) {
+    PixelImage picture;
+    picture.resize(width, height);
+    for (uint32_t& p : picture.pixels) p = colour;
+    return picture;
+}
+
+// Draws the text's ink as the platform rasteriser makes it, its picture's top left at (x, y).
+void DrawTextAt(PixelImage& target, int x, int y, const std::string& text, uint32_t colour) {
+    platform::FontSpec font;
+    font.face = "宋体";
+    PixelImage picture;
+    platform::Surface* surface = platform::DrawTextPicture(font, text);
+    ASSERT_NE(surface, nullptr);
+    ReadPixels(surface, picture);
+    platform::ReleaseSurface(surface);
+    for (int py = 0; py < picture.height; ++py)
+        for (int px = 0; px < picture.width; ++px)
+            if (picture.at(px, py) != 0 && x + px < target.width && y + py < target.height)
+                target.at(x + px, y + py) = colour;
+}
+
+// The game window showing a picture; GameWindow points at it while it lives.
+struct GameScreen {
+    testing_support::OneWindowDesktop desktop{1000, 600};
+    explicit GameScreen(const PixelImage& picture) {
+        Show(picture);
+        GameWindow = desktop.window;
+    }
+    ~GameScreen() { GameWindow = 0; }
+    void Show(const PixelImage& picture) {
+        desktop.Paint([picture](PixelImage& client) {
+            for (int y = 0; y < client.height && y < picture.height; ++y)
+                for (int x = 0; x < client.width && x < picture.width; ++x) client.at(x, y) = picture.at(x, y);
+        });
+    }
+};
 
 constexpr int Width = 1000, Height = 600;
 constexpr uint32_t Ink = 0xF8F8F8;
@@ -28,7 +65,7 @@ struct Tracker {
     std::string kind;   // "击杀", "找到", "采集" or empty
     bool boots = true;
     bool link = true;
-    Point at{790, 300}; // where the tag's ink starts
+    Point at{790, 300}; // where the tag's text picture starts
 };
 
 PixelImage BootsPicture() {
