@@ -20,9 +20,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+build="${QUILLET_BUILD_DIR:-build}"  # the native build tree
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-[ -f build/CMakeCache.txt ] || cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 echo "demo: building quillet-demo"
-cmake --build build -j2 --target quillet-demo >/dev/null
-exec build/app/demo/quillet-demo --output=build/demo-output "$@"
+cmake --build "$build" -j2 --target quillet-demo >/dev/null
+exec "$build/app/demo/quillet-demo" --output="$build/demo-output" "$@"

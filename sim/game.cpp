@@ -22,7 +22,8 @@ const KeyBinding Keys[] = {
 
 // Esc closes the topmost window.
 void CloseTopmost(GameState& s) {
-    if (s.dialog.goldPrompt) s.dialog.goldPrompt = false;
+    if (s.cutSceneEnd >= 0) s.cutSceneEnd = -1;
+    else if (s.dialog.goldPrompt) s.dialog.goldPrompt = false;
     else if (s.dialog.open) s.dialog = NpcDialog{};
     else if (s.quiz.open) s.quiz.open = false;
     else if (s.offers.open) s.offers.open = false;

@@ -31,6 +31,7 @@ constexpr int TeleportMs = 300;
 constexpr int FightMs = 3000;
 constexpr int PanelOpenMs = 300;
 constexpr int NextQuestionMs = 800;
+constexpr int CutSceneMs = 8000;
 constexpr size_t MaxGameEvents = 100000;
 
 std::shared_ptr<Game> NewGame();

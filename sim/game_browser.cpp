@@ -30,7 +30,8 @@ WindowHandle AddChild(SimDesktop& desktop, WindowHandle parent, const ChainLink&
 
 }  // namespace
 
-GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, BrowserKind kind, int width, int height) {
+GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, BrowserKind kind, int width, int height,
+                            bool withAdvert) {
     GameBrowser browser;
     browser.desktop = &desktop;
     browser.game = game;
@@ -45,6 +46,10 @@ GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, Bro
     WindowHandle parent = browser.frame;
     Rect page{0, 40, width, height};
     for (const ChainLink& link : ie ? std::span<const ChainLink>(InternetExplorerChain) : std::span<const ChainLink>(ChromeChain)) {
+        if (withAdvert && !ie && std::string(link.className) == "WrapperNativeWindowClass") {
+            const WindowHandle advert = AddChild(desktop, parent, link, {0, 0, 300, 250});
+            AddChild(desktop, advert, {"NativeWindowClass", ""}, {0, 0, 300, 250});
+        }
         parent = AddChild(desktop, parent, link, page);
         page = {0, 0, width, height};
     }

@@ -19,9 +19,10 @@ struct GameBrowser {
     WindowHandle pluginParent = 0;
 };
 
-// Opens the browser with the game's plug-in window of the given client size.
+// Opens the browser with the game's plug-in window of the given client size. With an advert,
+// the Chrome edition's page holds a small advertisement plug-in in a wrapper before the game's.
 GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, BrowserKind kind, int width = 1000,
-                            int height = 600);
+                            int height = 600, bool withAdvert = false);
 
 // Faults of the window itself.
 void CloseGameWindow(GameBrowser& browser);  // the plug-in window vanishes

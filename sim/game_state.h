@@ -32,6 +32,7 @@ enum class Action : int {
     QuizChoice,
     QuizConfirm,
     Revive,
+    SkipCutScene,
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -149,6 +150,7 @@ struct GameState {
     NpcDialog dialog;
     OfferDialog offers;
     Quiz quiz;
+    int64_t cutSceneEnd = -1;  // a cut-scene plays until then; the game takes no clicks but its skip
     bool mapOpen = false;
     bool chatOpen = false;
     std::string chatLine;

@@ -219,6 +219,13 @@ void AddOverlays(Scene& scene, const GameState& s) {
         scene.elements.push_back(BoxElement({W / 2 - 200, H / 2 - 150, 400, 300}, 0x506850, 0x405840));
         scene.elements.push_back(TextElement(W / 2 - 24, H / 2 - 140, "世界地图", 0xF8F8F8));
     }
+    if (s.cutSceneEnd >= 0) {  // letterbox bars over everything, and the skip button
+        scene.elements.push_back(BoxElement({0, 0, W, 70}, 0x080808, 0x101010));
+        scene.elements.push_back(BoxElement({0, H - 70, W, 70}, 0x080808, 0x101010));
+        scene.elements.push_back(TextElement(W / 2 - 24, H - 45, "剧情动画", 0xD0D0D0));
+        scene.elements.push_back(BoxElement({W - 90, H - 50, 60, 24}, 0x505050, 0x404040, A(Action::SkipCutScene)));
+        scene.elements.push_back(TextElement(W - 72, H - 44, "跳过", 0xF8F8F8, Normal, A(Action::SkipCutScene)));
+    }
     if (s.dead) {
         scene.elements.push_back(BoxElement({W / 2 - 120, H / 2 - 60, 240, 120}, 0x301010, 0x401818));
         scene.elements.push_back(TextElement(W / 2 - 24, H / 2 - 40, "你已阵亡", 0xF86060));

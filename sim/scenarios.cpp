@@ -69,6 +69,8 @@ void OpenQuiz(GameState& s, const std::vector<QuizQuestion>& questions) {
     s.quiz.questions = questions;
 }
 
+void PlayCutScene(GameState& s, int64_t nowMs, int ms) { s.cutSceneEnd = nowMs + ms; }
+
 void KillCharacter(GameState& s) {
     s.dead = true;
     s.travelling = false;

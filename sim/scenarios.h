@@ -24,6 +24,8 @@ void AtQuestGiver(GameState& s, int questId);
 // The quest-choice dialog with these offers and reward slots.
 void ShowOffers(GameState& s, const std::vector<Offer>& offers, const std::vector<OfferSlot>& slots = {});
 void OpenQuiz(GameState& s, const std::vector<QuizQuestion>& questions);
+// A cut-scene that plays for `ms` from `nowMs` (platform::MonotonicMs()).
+void PlayCutScene(GameState& s, int64_t nowMs, int ms);
 // The character dies where it stands: travel and fights stop until it revives.
 void KillCharacter(GameState& s);
 

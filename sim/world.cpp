@@ -68,6 +68,10 @@ void AnswerTask(GameState& s, int64_t now) {
     Record(s, now, "handed in " + q->name + " ring " + std::to_string(q->ring));
     s.silver += 1000 + 100 * q->ring;
     if (PanelEntry* entry = PanelEntryForTag(s, q->tag)) entry->done = std::min(entry->limit, entry->done + 1);
+    if (q->tag == "主") {
+        s.cutSceneEnd = now + CutSceneMs;
+        Record(s, now, "cut-scene");
+    }
     if (++q->ring > q->limit) {
         Record(s, now, "finished " + q->name);
         const int id = q->id;
@@ -149,7 +153,7 @@ void Record(GameState& s, int64_t nowMs, std::string what) {
 void AdvanceWorld(GameState& s, int64_t now) {
     while (true) {
         // The earliest pending process that is due.
-        int64_t* due[] = {&s.panelOpensAt, s.travelling ? &s.travelEnd : nullptr, &s.fightEnd, &s.quiz.nextAt};
+        int64_t* due[] = {&s.panelOpensAt, s.travelling ? &s.travelEnd : nullptr, &s.fightEnd, &s.quiz.nextAt, &s.cutSceneEnd};
         int64_t* first = nullptr;
         for (int64_t* t : due)
             if (t && *t >= 0 && *t <= now && (!first || *t < *first)) first = t;
@@ -163,6 +167,9 @@ void AdvanceWorld(GameState& s, int64_t now) {
             Arrive(s, at);
         } else if (first == &s.fightEnd) {
             FinishFight(s, at);
+        } else if (first == &s.cutSceneEnd) {
+            s.cutSceneEnd = -1;
+            Record(s, at, "cut-scene over");
         } else {
             s.quiz.nextAt = -1;
             s.quiz.selected = -1;
@@ -180,6 +187,7 @@ void AdvanceWorld(GameState& s, int64_t now) {
 
 void DoAction(GameState& s, Action action, int index, int64_t now) {
     if (s.dead && action != Action::Revive) return;  // a dead character does nothing but revive
+    if (s.cutSceneEnd >= 0 && action != Action::SkipCutScene) return;
     switch (action) {
         case Action::None: break;
         case Action::OpenActivityPanel:
@@ -224,6 +232,10 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
         case Action::ChooseOffer: ChooseOffer(s, index, now); break;
         case Action::QuizChoice: AnswerQuiz(s, index, now); break;
         case Action::QuizConfirm: AnswerQuiz(s, -1, now); break;
+        case Action::SkipCutScene:
+            s.cutSceneEnd = -1;
+            Record(s, now, "cut-scene skipped");
+            break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");

@@ -46,3 +46,27 @@ TEST(GameBrowser, EachEditionBuildsTheWindowChainDownToTheGame) {
         EXPECT_NE(g.Frame().at(1000 - 228, 27), 0u);
     }
 }
+
+TEST(GameBrowser, ChromeAdvertPluginComesFirstAndIsSmall) {
+    sim::SimDesktop desktop;
+    sim::DesktopScope scope(desktop);
+    const sim::GameBrowser browser =
+        sim::OpenGameBrowser(desktop, sim::NewGame(), sim::BrowserKind::Chrome, 1000, 600, true);
+    const platform::WindowHandle host =
+        Walk({"Chrome_WidgetWin_1", "Chrome_WidgetWin_0", "Chrome_RenderWidgetHostHWND"});
+    std::vector<Rect> plugins;
+    for (platform::WindowHandle w = platform::FirstChild(host); w; w = platform::NextSibling(w)) {
+        ASSERT_EQ(platform::WindowClassName(w), "WrapperNativeWindowClass");
+        const platform::WindowHandle plugin = platform::FirstChild(w);
+        ASSERT_EQ(platform::WindowClassName(plugin), "NativeWindowClass");
+        Rect r;
+        ASSERT_TRUE(platform::GetWindowScreenRect(plugin, r));
+        plugins.push_back(r);
+        if (plugins.size() == 2) {
+            EXPECT_EQ(plugin, browser.gameWindow);
+        }
+    }
+    ASSERT_EQ(plugins.size(), 2u);
+    EXPECT_LT(plugins[0].w, 900);
+    EXPECT_EQ(plugins[1].w, 1000);
+}

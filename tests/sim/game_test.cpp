@@ -310,3 +310,29 @@ TEST(Position, ReadOutDigitsSitInTheirAreas) {
     EXPECT_TRUE(Contains({1000 - 150, 130, 40, 25}, g.BoundsOf("1234")));
     EXPECT_TRUE(Contains({1000 - 103, 130, 40, 25}, g.BoundsOf("567")));
 }
+
+TEST(CutScene, HandingInTheMainQuestPlaysOneThatTakesNoClicksButItsSkip) {
+    GameOnDesktop g;
+    g.Change([](GameState& s) { sim::AtQuestGiver(s, sim::TrackQuest(s, "主", "主线任务", 1, 2)); });
+    g.Click(g.CentreOf("任务"));
+    ASSERT_TRUE(g.Happened("cut-scene"));
+    g.Click({1000 - 228, 27});
+    platform::SleepMs(1000);
+    EXPECT_FALSE(g.State().panelOpen);  // the activity icon is not reachable meanwhile
+    g.Click(g.CentreOf("跳过"));
+    EXPECT_TRUE(g.Happened("cut-scene skipped"));
+    EXPECT_EQ(g.CentreOf("剧情动画").x, -1);
+}
+
+TEST(CutScene, EndsByItselfOrWithEsc) {
+    for (bool esc : {false, true}) {
+        GameOnDesktop g;
+        g.Change([](GameState& s) { sim::PlayCutScene(s, platform::MonotonicMs(), 5000); });
+        EXPECT_NE(g.CentreOf("剧情动画").x, -1);
+        if (esc) g.Key(0x1B);
+        else platform::SleepMs(5000);
+        EXPECT_EQ(g.State().cutSceneEnd, -1) << esc;
+        g.OpenPanel();
+        EXPECT_TRUE(g.State().panelOpen) << esc;
+    }
+}
