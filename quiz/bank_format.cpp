@@ -53,3 +53,17 @@ std::vector<std::string_view> SplitBankLines(std::string_view bytes) {
     }
     return lines;
 }
+
+bool LooksLikeUtf8(std::string_view bytes) {
+    bool multiByte = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + size_t(length) > bytes.size()) return false;
+        for (int k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + size_t(k)]) & 0xC0) != 0x80) return false;
+        multiByte = multiByte || length > 1;
+        i += size_t(length);
+    }
+    return multiByte;
+}

@@ -35,3 +35,7 @@ BankLineProblem CheckBankLine(std::string_view line, BankLine& out);
 // The lines of a bank file: split at LF, one CR before it dropped; a last line without a line end
 // counts too. Views into `bytes`.
 std::vector<std::string_view> SplitBankLines(std::string_view bytes);
+
+// True for text that is valid UTF-8 and holds at least one multi-byte character: a bank saved in
+// UTF-8 by mistake (GBK text almost never reads as valid UTF-8).
+bool LooksLikeUtf8(std::string_view bytes);

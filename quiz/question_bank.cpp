@@ -45,11 +45,25 @@ struct BankSource {
     bool fromPlayer = false;
 };
 
+// A player's bank saved in UTF-8 (with or without its byte-order mark) would load as nonsense that
+// never matches; it is turned into GBK first.
+void ConvertUtf8Bank(std::vector<uint8_t>& bank) {
+    std::string_view text(reinterpret_cast<const char*>(bank.data()), bank.size());
+    const bool marked = text.starts_with("\xEF\xBB\xBF");
+    if (marked) text.remove_prefix(3);
+    if (!marked && !LooksLikeUtf8(text)) return;
+    const std::string gbk = platform::Utf8ToGbk(text);
+    if (gbk.empty() && !text.empty()) return;  // a character without a GBK form: the line check names it
+    bank.assign(gbk.begin(), gbk.end());
+    AppendLog(std::string(PlayerBankFileName) + "是UTF-8编码 已转为GBK");
+}
+
 BankSource ChooseBank(const std::string& settingsFolder) {
     BankSource source;
     const std::string playerPath = settingsFolder.empty() ? "" : JoinPath(settingsFolder, PlayerBankFileName);
     if (!playerPath.empty() && platform::FileExists(playerPath)) {
         if (platform::ReadFileBytes(playerPath, source.playerBank)) {
+            ConvertUtf8Bank(source.playerBank);
             source.bytes = source.playerBank;
             source.fromPlayer = true;
             return source;

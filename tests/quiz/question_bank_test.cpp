@@ -140,6 +140,22 @@ TEST_F(QuestionBankLoad, PlayerBankIsLoadedInsteadAndItsBrokenLinesAreNamed) {
     EXPECT_FALSE(std::filesystem::exists(TempBankFile()));
 }
 
+TEST_F(QuestionBankLoad, PlayerBankSavedAsUtf8IsTurnedIntoGbk) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(mark.empty() ? "without byte-order mark" : "with byte-order mark");
+        ResetQuestionBank();
+        log.texts.clear();
+        quiz_fixture::WriteFile(folders.settings / PlayerBankFileName,
+                                mark + "哪种宠物可以在水下呼吸'海龟\r\n初始主城的名称是什么'星落城\r\n");
+        LoadOnWorker(folders.settings.string());
+        ASSERT_EQ(BankLoadedFlag.load(), 1);
+        EXPECT_EQ(log.count("题库.txt是UTF-8编码 已转为GBK"), 1);
+        EXPECT_EQ(log.count("使用玩家题库 共加载2行"), 1);
+        EXPECT_EQ(QuestionTexts[1], "哪种宠物可以在水下呼吸");
+        EXPECT_EQ(AnswerTexts[2], "星落城");
+    }
+}
+
 TEST_F(QuestionBankLoad, PlayerBankLoadsAtMost700Lines) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 703; ++i) lines.push_back("第" + std::to_string(i) + "题'" + std::to_string(i));
@@ -214,4 +230,11 @@ TEST(BankProgress, ValueIsTheSlotOverSixtyTimesTen) {
         const char* value;
     } cases[] = {{1, "0.2"}, {60, "10"}, {119, "19.8"}, {650, "108.3"}, {700, "116.7"}};
     for (const Case& c : cases) EXPECT_EQ(BankProgressValue(c.slot), c.value) << c.slot;
+}
+
+TEST(BankLineFormat, Utf8IsToldFromGbk) {
+    EXPECT_TRUE(LooksLikeUtf8("星落城'x"));
+    EXPECT_FALSE(LooksLikeUtf8(platform::Utf8ToGbk("初始主城的名称是什么'星落城")));
+    EXPECT_FALSE(LooksLikeUtf8("plain ascii'only"));  // nothing to convert
+    EXPECT_FALSE(LooksLikeUtf8("\xE6\x98"));          // cut sequence
 }
