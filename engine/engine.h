@@ -19,3 +19,5 @@
 #if __has_include("engine/run_control.h")
 #include "engine/run_control.h"
 #endif
+#include "engine/activity_log.h"
+#include "engine/click_helpers.h"
