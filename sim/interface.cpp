@@ -110,11 +110,11 @@ void AddActivityPanel(Scene& scene, const GameState& s) {
 void AddNpcDialog(Scene& scene, const GameState& s) {
     const int W = s.width, H = s.height;
     scene.elements.push_back(BoxElement({W / 2 - 130, H / 2 - 90, 440, 290}, 0x2A2018, 0x3E3024));
-    scene.elements.push_back(TextElement(W / 2 - 115, H / 2 - 60, s.dialog.npc, 0xF0C878));
+    scene.elements.push_back(TextElement(W / 2 - 115, H / 2 - 36, s.dialog.npc, 0xF0C878));
     const TrackedQuest* quest = nullptr;
     for (const TrackedQuest& q : s.tracker)
         if (q.id == s.dialog.quest) quest = &q;
-    scene.elements.push_back(TextElement(W / 2 - 115, H / 2 - 20, quest ? "少侠，" + quest->name + "之事如何了？" : "少侠，有何贵干？", 0xE8E0D0));
+    scene.elements.push_back(TextElement(W / 2 - 115, H / 2 - 8, quest ? "少侠，" + quest->name + "之事如何了？" : "少侠，有何贵干？", 0xE8E0D0));
     // The quest option, bold "任务"; everything else of the dialog hangs off its centre t.
     Element task = TextElement(W / 2 + 60, H / 2 + 150, "任务", 0x60D0F8, Bold, A(Action::DialogTask));
     const Point t = TextCentre(task);
