@@ -17,13 +17,6 @@ bool QuestionShown(const PixelImage& picture, int slot, const QuizLayout& at) {
     return FindTemplateInPicture(picture, QuestionTemplates[size_t(slot)], -1, at.question, TopDown, found);
 }
 
-// The first slot whose question is shown in the question area, or 0. Empty slots never match.
-int RecogniseQuestion(const PixelImage& picture, const QuizLayout& at) {
-    for (int k = 1; k <= BankSlots; ++k)
-        if (QuestionShown(picture, k, at)) return k;
-    return 0;
-}
-
 bool FindQuizLabel(Point& label) { return FindTextInSnapshot(GameRect.get(), QuizLabel, false, QuizLabelSize, label, NoAction, 0, 0); }
 
 // The answer was double-clicked at `choice`: wait for the question to change, clicking K and the
@@ -96,6 +89,12 @@ void ReverseInference(const PixelImage& picture, const QuizLayout& at) {
 }
 
 }  // namespace
+
+int RecogniseQuestion(const PixelImage& picture, const QuizLayout& at) {
+    for (int k = 1; k <= BankSlots; ++k)
+        if (QuestionShown(picture, k, at)) return k;
+    return 0;
+}
 
 QuizLayout QuizLayoutAt(Point t) {
     return {t, {t.x - 30, t.y, 320, 45}, {t.x - 12, t.y + 60, 190, 100}, {t.x + 30, t.y + 250}};

@@ -24,6 +24,10 @@ struct QuizLayout {
 };
 QuizLayout QuizLayoutAt(Point label);
 
+// The first bank slot whose question template is found in the question area of the picture, or
+// 0. Empty slots never match.
+int RecogniseQuestion(const PixelImage& picture, const QuizLayout& at);
+
 // The quiz button's handler: AnswerQuiz on a thread of its own (stopped through Delay).
 RunThread StartAnswerQuiz();
 // The whole quiz: up to 65 questions, or nothing when the bank is not loaded or the quiz window

@@ -265,3 +265,13 @@ TEST_F(QuizAnswering, TheQuizThreadStopsAtItsNextWaitWhenAsked) {
     EXPECT_EQ(log.countStartingWith("发现答题如有问题"), 0);
     EXPECT_EQ(log.count("当前处理第2题"), 0);
 }
+
+TEST_F(QuizAnswering, CaptureGameWindowGivesTheWholeClientAreaOrNothing) {
+    QuizWindow game({{"水的化学式是？", {"H2O", "CO2", "O2", "NaCl"}, 0}});
+    const PixelImage picture = CaptureGameWindow();
+    ASSERT_EQ(picture.width, QuizWindow::Width);
+    ASSERT_EQ(picture.height, QuizWindow::Height);
+    EXPECT_EQ(picture.at(0, 0), 0x203040u & ColourMask);
+    game.desktop.SetMinimised(game.window, true);
+    EXPECT_TRUE(CaptureGameWindow().empty());
+}
