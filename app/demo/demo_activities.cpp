@@ -3,6 +3,9 @@
 #include "engine/activity_log.h"
 #include "engine/click_helpers.h"
 #include "engine/engine.h"
+#include "quiz/question_bank.h"
+#include "quiz/quiz_answering.h"
+#include "sim/scenarios.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ void LogFound(const std::string& caption, bool found, Point at) {
 
 // Capture the game window and look for the captions of the top bar, the activity panel and the
 // quest tracker.
-void LookAtTheGame() {
+void LookAtTheGame(sim::Game&) {
     Rect area{};
     PixelImage picture;
     if (!CaptureImage(GameWindow, area, picture)) {
@@ -43,7 +46,7 @@ void LookAtTheGame() {
 
 // Follow the daily loop for a few turns: click its tracker entry, watch the position read-out
 // until the character stands still, and answer the quest giver when its dialog shows.
-void FollowTheDailyLoop() {
+void FollowTheDailyLoop(sim::Game&) {
     const Rect g = GameRect.get();
     for (int turn = 0; turn < 6; ++turn) {
         if (!ClickQuestTrackerEntry("日")) {
@@ -71,9 +74,29 @@ void FollowTheDailyLoop() {
     }
 }
 
+// The player opens the quiz window with 65 questions of the bank, each answer among three
+// others, and presses the quiz button.
+void AnswerTheQuiz(sim::Game& game) {
+    LoadQuestionBank("");
+    if (BankLoadedFlag == 0) return;
+    std::vector<sim::QuizQuestion> questions;
+    for (int k = 1; k + 3 <= BankSlots && int(questions.size()) < QuizQuestionCount; k += 10) {
+        if (QuestionTexts[size_t(k)].empty()) continue;
+        sim::QuizQuestion q;
+        q.question = QuestionTexts[size_t(k)];
+        for (int other = 1; other <= 3; ++other) q.choices.push_back(AnswerTexts[size_t(k + other)]);
+        q.answer = k % 4;
+        q.choices.insert(q.choices.begin() + q.answer, AnswerTexts[size_t(k)]);
+        questions.push_back(q);
+    }
+    sim::ChangeGame(game, [&](sim::GameState& s) { sim::OpenQuiz(s, questions); });
+    AnswerQuiz();
+}
+
 const std::vector<DemoActivity> Activities = {
-    {"look", "capture the game window and find the panel and tracker captions", LookAtTheGame},
-    {"daily-loop", "follow the daily loop in the quest tracker and answer its quest giver", FollowTheDailyLoop},
+    {"look", "capture the game window and find the panel and tracker captions", true, LookAtTheGame},
+    {"daily-loop", "follow the daily loop in the quest tracker and answer its quest giver", true, FollowTheDailyLoop},
+    {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", false, AnswerTheQuiz},
 };
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "sim/game.h"
+
 struct DemoActivity {
     const char* name;
     const char* what;
-    void (*run)();
+    bool byDefault;            // run when no activities are named
+    void (*run)(sim::Game& game);  // the game is there for what the player does by hand
 };
 
 const std::vector<DemoActivity>& DemoActivities();

@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
     PeriodicPictures pictures;
     StartPeriodicPictures(pictures, options.outputFolder, options.pictureEverySeconds);
     if (options.activities.empty())
-        for (const DemoActivity& a : DemoActivities()) options.activities.push_back(a.name);
-    for (const std::string& name : options.activities) FindDemoActivity(name)->run();
+        for (const DemoActivity& a : DemoActivities())
+            if (a.byDefault) options.activities.push_back(a.name);
+    for (const std::string& name : options.activities) FindDemoActivity(name)->run(*game);
     StopPeriodicPictures(pictures);
 
     const std::string path = WriteGamePicture(options.outputFolder, "game-final.png");
