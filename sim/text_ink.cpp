@@ -10,6 +10,7 @@ namespace sim {
 namespace {
 
 constexpr uint32_t RasteriserRed = 0xF80000;  // red as it reads back after masking
+constexpr size_t MaxKeptTexts = 4096;
 
 std::shared_ptr<const TextInk> Draw(const std::string& text, const TextStyle& style) {
     auto result = std::make_shared<TextInk>();
@@ -56,6 +57,8 @@ std::shared_ptr<const TextInk> TextInkFor(const std::string& text, const TextSty
     }
     auto ink = Draw(text, style);  // outside the lock: the rasteriser has its own
     std::lock_guard<std::mutex> hold(lock);
+    // Changing texts (positions, amounts, chat) would grow the store for ever in a long run.
+    if (drawn->size() >= MaxKeptTexts) drawn->clear();
     return drawn->emplace(key, std::move(ink)).first->second;
 }
 
