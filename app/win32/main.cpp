@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "app/win32/control_window.h"
+#include "engine/run_control.h"
+#include "gamewindow/window_globals.h"
+#include "platform/platform.h"
 #include "resources/embedded.h"
 
 namespace {
@@ -36,10 +40,19 @@ void WriteToStandardOutput(const std::string& text) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (HasArgument(L"--version")) {
         WriteToStandardOutput("Quillet " + ProgramVersion() + "\n");
         return 0;
+    }
+    UiThreadId = platform::CurrentThreadId();
+    // The browser's rectangle is still unmeasured here, so this opens at (5, 125).
+    const Rect browser = BrowserScreenRect.get();
+    if (!CreateControlWindow(instance, browser.x + 5, browser.y + 125)) return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
     return 0;
 }

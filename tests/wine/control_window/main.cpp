@@ -1,0 +1,129 @@
+// wine_control_window_test: the real control window, built from the control table, on each of
+// its six tabs. Each tab's picture is saved as control_window_tab<N>_<depth>bpp.png in the
+// current folder, so that the layout can be looked at.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "app/core/control_table.h"
+#include "app/win32/control_window.h"
+#include "control_window/png.h"
+#include "engine/activity_log.h"
+#include "engine/capture.h"
+#include "run/controls.h"
+#include "support/check.h"
+#include "support/pictures.h"
+#include "support/test_window.h"
+
+namespace {
+
+std::string Narrow(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size_t(length > 0 ? length - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+HWND ChildWithText(HWND window, const std::string& text) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t buffer[512];
+        GetWindowTextW(child, buffer, 512);
+        if (Narrow(buffer) == text) return child;
+    }
+    return nullptr;
+}
+
+// The window as it shows on the screen, child controls included (a window's own picture
+// service leaves the children out).
+PixelImage PictureOf(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    winetest::PumpMessagesFor(100);
+    RECT r;
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    PixelImage picture;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+        GdiFlush();
+        picture.resize(width, height);
+        const uint32_t* source = static_cast<const uint32_t*>(bits);
+        for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = source[i] & 0xFFFFFF;
+        SelectObject(memory, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+}  // namespace
+
+int main() {
+    HWND window = CreateControlWindow(GetModuleHandleW(nullptr), 5, 125);
+    CHECK(window != nullptr);
+    if (!window) return winetest::Summary();
+    winetest::PumpMessagesFor(300);
+
+    wchar_t title[256];
+    GetWindowTextW(window, title, 256);
+    CHECK_SAID(Narrow(title) == ControlWindowTitle, Narrow(title));
+    RECT outer;
+    GetWindowRect(window, &outer);
+    CHECK_SAID(outer.right - outer.left == ControlWindowWidth && outer.bottom - outer.top == ControlWindowHeight,
+               std::to_string(outer.right - outer.left) + " x " + std::to_string(outer.bottom - outer.top));
+    HWND tabs = FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr);
+    CHECK(tabs != nullptr);
+    CHECK(TabCtrl_GetItemCount(tabs) == 6);
+
+    // Lines of the activity log land in the list box, the last one selected.
+    AppendLog("控制窗口测试");
+    AppendLog("第二行");
+    winetest::PumpMessagesFor(100);
+    HWND list = FindWindowExW(window, nullptr, L"LISTBOX", nullptr);
+    CHECK(list && SendMessageW(list, LB_GETCOUNT, 0, 0) == 2 && SendMessageW(list, LB_GETCURSEL, 0, 0) == 1);
+
+    const std::string depth = std::to_string(DisplayBitsPerPixel()) + "bpp";
+    const char* probes[6] = {"开启主线任务", "经验试炼", "宠物天堂（英雄）", "自动喊话", "", SupportPageAddress};
+    for (int tab = 0; tab < 6; ++tab) {
+        ShowControlTab(window, tab);
+        winetest::PumpMessagesFor(200);
+        CHECK(TabCtrl_GetCurSel(tabs) == tab);
+        if (*probes[tab]) {
+            HWND probe = ChildWithText(window, probes[tab]);
+            CHECK_SAID(probe && IsWindowVisible(probe), std::string("tab ") + std::to_string(tab) + ": " + probes[tab]);
+        }
+        const PixelImage picture = PictureOf(window);
+        CHECK_SAID(!picture.empty(), "picture of tab " + std::to_string(tab));
+        const std::string file = "control_window_tab" + std::to_string(tab) + "_" + depth + ".png";
+        CHECK_SAID(controlwindowtest::WritePng(file, picture), file);
+    }
+
+    // A click on a real check box reaches the control's state, and back.
+    ShowControlTab(window, 0);
+    winetest::PumpMessagesFor(100);
+    HWND trade = ChildWithText(window, "跑商");
+    CHECK(trade != nullptr);
+    if (trade) {
+        SendMessageW(trade, BM_CLICK, 0, 0);
+        winetest::PumpMessagesFor(100);
+        CHECK(IsTicked("选择框_跑商"));
+        CHECK(SendMessageW(trade, BM_GETCHECK, 0, 0) == BST_CHECKED);
+        SetTicked("选择框_跑商", false);
+        winetest::PumpMessagesFor(100);
+        CHECK(SendMessageW(trade, BM_GETCHECK, 0, 0) == BST_UNCHECKED);
+    }
+    DestroyWindow(window);
+    return winetest::Summary();
+}
