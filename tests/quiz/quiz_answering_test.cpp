@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/pictures.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
 #include "quiz_fixture.h"
@@ -274,4 +275,25 @@ TEST_F(QuizAnswering, CaptureGameWindowGivesTheWholeClientAreaOrNothing) {
     EXPECT_EQ(picture.at(0, 0), 0x203040u & ColourMask);
     game.desktop.SetMinimised(game.window, true);
     EXPECT_TRUE(CaptureGameWindow().empty());
+}
+
+TEST_F(QuizAnswering, EveryStoredQuestionIsRecognisedAsItsOwnFirstSlot) {
+    LoadStoredBank();
+    // Questions shown one after another in the question area of a plain picture; a question that
+    // an earlier bank question's template also matched would be answered wrongly.
+    constexpr int LabelX = 100, LabelY = 40;
+    PixelImage picture;
+    picture.resize(600, 200);
+    quiz_fixture::DrawText(picture, LabelX, LabelY, QuizLabel, -14, 0xF8E080);
+    Snapshot = picture;
+    Point label;
+    ASSERT_TRUE(FindTextInSnapshot({}, QuizLabel, false, QuizLabelSize, label, NoAction, 0, 0));
+    const QuizLayout at = QuizLayoutAt(label);
+    for (int k = 1; k <= 687; ++k) {
+        PixelImage shown = picture;
+        quiz_fixture::DrawText(shown, LabelX + 6, LabelY + 22, QuestionTexts[size_t(k)] + "？", -14, 0xF8F8F8);
+        int first = 1;
+        while (QuestionTexts[size_t(first)] != QuestionTexts[size_t(k)]) ++first;
+        ASSERT_EQ(RecogniseQuestion(shown, at), first) << QuestionTexts[size_t(k)];
+    }
 }
