@@ -41,10 +41,10 @@ public:
     bool open = true;
 
     explicit QuizWindow(std::vector<QuizItem> items) : items_(std::move(items)) {
-        sim::WindowSpec spec;
-        spec.className = "GameWindow";
-        spec.rect = {50, 50, Width, Height};
-        window = desktop.AddWindow(spec);
+        sim::WindowSpec shape;
+        shape.className = "GameWindow";
+        shape.rect = {50, 50, Width, Height};
+        window = desktop.AddWindow(shape);
         desktop.SetPainter(window, [this](PixelImage& client) { Paint(client); });
         desktop.SetMessageHandler(window, [this](uint32_t m, uintptr_t, intptr_t l) { Handle(m, msg::MouseX(l), msg::MouseY(l)); });
         GameWindow.store(window);
