@@ -1,8 +1,8 @@
 #include "platform/win32/font_face.h"
 
 #include <cwchar>
-#include <vector>
 
+#include "platform/win32/font_file_name.h"
 #include "platform/win32/gdi_handles.h"
 #include "platform/win32/utf16.h"
 
@@ -13,23 +13,6 @@ namespace {
 bool IsFile(const std::wstring& path) {
     DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The face name of the first font in a font file. The query is exported by gdi32 but not
-// declared by its headers, so it is bound by name; empty when it is missing or fails.
-std::wstring FirstFaceInFile(const std::wstring& path) {
-    using QueryFontFile = BOOL(WINAPI*)(LPCWSTR, LPDWORD, LPVOID, DWORD);
-    constexpr DWORD LogicalFontRecords = 2;
-    HMODULE gdi = GetModuleHandleW(L"gdi32.dll");
-    if (!gdi) return {};
-    auto query = reinterpret_cast<QueryFontFile>(
-        reinterpret_cast<void (*)()>(GetProcAddress(gdi, "GetFontResourceInfoW")));
-    if (!query) return {};
-    std::vector<LOGFONTW> fonts(32);
-    DWORD size = DWORD(fonts.size() * sizeof(LOGFONTW));
-    if (!query(path.c_str(), &size, fonts.data(), LogicalFontRecords) || size < sizeof(LOGFONTW)) return {};
-    fonts[0].lfFaceName[LF_FACESIZE - 1] = L'\0';
-    return fonts[0].lfFaceName;
 }
 
 struct CharsetSearch {
@@ -64,7 +47,7 @@ FontFace::FontFace(const std::string& face) {
     std::wstring wide = Widen(face);
     if (IsFile(wide) && AddFontResourceExW(wide.c_str(), FR_PRIVATE, nullptr) > 0) {
         addedFile_ = wide;
-        name_ = FirstFaceInFile(wide);
+        name_ = FamilyNameInFontFile(wide);
     }
     if (name_.empty()) name_ = wide;
     charset_ = CharsetOfFace(name_);

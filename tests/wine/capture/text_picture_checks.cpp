@@ -135,7 +135,8 @@ void CheckTextPictures() {
     CHECK_SAID(!box.empty() && box.bottom >= 2 + lineHeight, SizeOf(twoLines));
     if (twoLines.width == normal.width && twoLines.height > normal.height) {
         PixelImage firstLine = winetest::Crop(twoLines, Rect{0, 0, normal.width, 2 + lineHeight});
-        std::string difference = winetest::DescribeDifference(firstLine, winetest::Crop(normal, Rect{0, 0, normal.width, 2 + lineHeight}));
+        std::string difference = winetest::DescribeDifference(
+            firstLine, winetest::Crop(normal, Rect{0, 0, normal.width, 2 + lineHeight}));
         CHECK_SAID(difference.empty(), difference);
     }
 
@@ -146,6 +147,21 @@ void CheckTextPictures() {
     CHECK_SAID(spacedBox.top == box.top && spacedBox.bottom == box.bottom + 4,
                "ink rows " + std::to_string(spacedBox.top) + ".." + std::to_string(spacedBox.bottom) + " against " +
                    std::to_string(box.top) + ".." + std::to_string(box.bottom));
+
+    // A font file stands for the first font in it, usable only while the picture is drawn. Wine
+    // shows the machine's root as drive Z:; scripts/setup.sh installs this font.
+    const char fontFile[] = "Z:\\usr\\share\\fonts\\truetype\\wqy\\wqy-zenhei.ttc";
+    CHECK_SAID(GetFileAttributesA(fontFile) != INVALID_FILE_ATTRIBUTES, "no fonts-wqy-zenhei on this machine");
+    platform::FontSpec byFile = normalFont, byName = normalFont, unknownFace = normalFont;
+    byFile.height = byName.height = unknownFace.height = -16;
+    byFile.face = fontFile;
+    byName.face = "WenQuanYi Zen Hei";
+    unknownFace.face = "Quillet no such face";
+    const PixelImage fromFile = TextPicture(byFile, CaptionTextUtf8);
+    std::string difference = winetest::DescribeDifference(fromFile, TextPicture(byName, CaptionTextUtf8));
+    CHECK_SAID(!fromFile.empty() && difference.empty(), "font file against its face name: " + difference);
+    CHECK_SAID(!winetest::DescribeDifference(fromFile, TextPicture(unknownFace, CaptionTextUtf8)).empty(),
+               "the font file drew like an unknown face");
 
     platform::FontSpec noFace = normalFont;
     noFace.face.clear();
