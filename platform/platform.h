@@ -319,3 +319,34 @@ std::vector<std::string> ProgramArguments();
 bool ShellOpen(WindowHandle owner, const std::string& file, const std::string& parameters);
 
 }  // namespace platform
+
+// ---------------------------------------------------------------------------------------------
+// Start-up services: starting programs, the system's version, one HTTP GET, bringing a window up
+// maximised and ending the program. The simulated desktop records launches and program ends,
+// answers the version a test sets, and makes real HTTP requests (tests serve them on loopback).
+
+namespace platform {
+
+// Starts the program (UTF-8 path) with the parameters; with `wait`, returns only after it has
+// exited. False when it cannot be started (no such file, not a program).
+bool StartProcess(const std::string& file, const std::string& parameters, bool wait);
+
+// The system's version number, e.g. {5, 1} for XP, {6, 0} for Vista, {10, 0} for Windows 10.
+struct OsVersionNumber {
+    int major = 0;
+    int minor = 0;
+};
+OsVersionNumber OsVersion();
+
+// Shows the window maximised (restoring it when minimised). False when the window is gone.
+bool ShowWindowMaximised(WindowHandle window);
+
+// One GET of an http or https address into memory. True only when the server answered 200 with
+// a body of at most maxBytes bytes; a larger answer is cut off and fails. Bounded by time-outs.
+bool HttpGet(const std::string& address, size_t maxBytes, std::vector<uint8_t>& body);
+
+// Ends the program at once: every window closes and the process ends. On the simulated desktop
+// the end is recorded and the call returns, so callers return straight after it.
+void EndProgram();
+
+}  // namespace platform

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang
-  libfreetype-dev fonts-wqy-zenhei libgtest-dev libbenchmark-dev
+  libfreetype-dev fonts-wqy-zenhei libgtest-dev libbenchmark-dev libcurl4-openssl-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 xvfb xauth
   "$@"

@@ -145,7 +145,38 @@ public:
     void SetClipboard(const std::string& text);
     std::string Clipboard() const;
 
+    // --- started programs, the system's version, maximised windows, program ends
+    // (system_services.cpp)
+    struct ProcessLaunch {
+        std::string file;
+        std::string parameters;
+        bool waited = false;
+        int64_t timeMs = 0;  // when it was started
+    };
+    // Called (without the desktop's lock) when a program starts; returns how long it runs before
+    // it exits, in milliseconds. It may add the program's windows.
+    using ProcessRunner = std::function<int(const ProcessLaunch& launch)>;
+    void SetProcessRunner(ProcessRunner runner);
+    std::vector<ProcessLaunch> Launches() const;
+    void RecordLaunch(const ProcessLaunch& launch);
+    ProcessRunner Runner() const;
+    void SetOsVersion(platform::OsVersionNumber version);
+    platform::OsVersionNumber OsVersion() const;
+    void SetMaximised(WindowHandle window);
+    bool Maximised(WindowHandle window) const;
+    void RecordProgramEnd();
+    int ProgramEnds() const;
+
 private:
+    struct SystemRecords {
+        std::vector<ProcessLaunch> launches;
+        ProcessRunner runner;
+        platform::OsVersionNumber osVersion{10, 0};
+        std::vector<WindowHandle> maximised;
+        int programEnds = 0;
+    };
+    SystemRecords system_;
+
     struct ControlRecords {
         std::map<WindowHandle, uint64_t> threads;
         std::map<WindowHandle, bool> disabled;

@@ -1,0 +1,112 @@
+#include "app/core/startup.h"
+
+#include "app/core/startup_config.h"
+#include "app/core/update_check.h"
+#include "engine/templates.h"
+#include "gamewindow/settings_globals.h"
+#include "gamewindow/window_globals.h"
+#include "gamewindow/window_search.h"
+
+namespace {
+
+constexpr const char* MissingCaption = "Tarnu提示您";
+constexpr const char* MissingText = "此辅助必须使用Tarnu浏览器才能正常使用，立即前去下载浏览器并使用吗？";
+constexpr const char* InitFailedText = "非常抱歉,初始化失败(非常罕见的...)请重新启动...";
+constexpr int LaunchWaitMs = 500;
+
+}  // namespace
+
+std::string IeBrowserExecutable() {
+    return platform::ReadUserRegistryText("SOFTWARE\\TarnuBrowser", "InstallPath") + "TarnuBrowser\\Tarnu.exe";
+}
+
+std::string ChromeBrowserExecutable() {
+    return platform::ReadUserRegistryText("SOFTWARE\\TarnuChrome", "InstallPath") + "TarnuChrome.exe";
+}
+
+platform::WindowHandle FindIeBrowserWindow() { return FindChildWindow(0, 0, "_New_Tarnu", "", false); }
+
+platform::WindowHandle FindChromeBrowserWindow() {
+    return FindChildWindow(0, 0, "Chrome_WidgetWin_1", "- Tarnu游戏浏览器", true);
+}
+
+void BringUpBrowserWindow(platform::WindowHandle window) {
+    if (window != 0) platform::ShowWindowMaximised(window);
+}
+
+void BrowserCheck() {
+    BrowserWindow = 0;
+    const std::string iePath = IeBrowserExecutable();
+    const std::string chromePath = ChromeBrowserExecutable();
+    const bool ieInstalled = platform::FileExists(iePath);
+    const bool chromeInstalled = platform::FileExists(chromePath);
+    if (!ieInstalled && !chromeInstalled) return;
+
+    const platform::WindowHandle ieWindow = ieInstalled ? FindIeBrowserWindow() : 0;
+    const platform::WindowHandle chromeWindow = chromeInstalled ? FindChromeBrowserWindow() : 0;
+    if (chromeWindow != 0) {
+        BrowserWindow = chromeWindow;
+        BrowserEdition = 1;
+    } else if (ieWindow != 0) {
+        BrowserWindow = ieWindow;
+        BrowserEdition = 0;
+    } else {
+        // No browser open yet: launch the installed edition, the Chrome one when both are.
+        const bool chrome = chromeInstalled;
+        platform::StartProcess(chrome ? chromePath : iePath, "", false);
+        platform::SleepMs(LaunchWaitMs);
+        BrowserEdition = chrome ? 1 : 0;
+        BrowserWindow = chrome ? FindChromeBrowserWindow() : FindIeBrowserWindow();
+    }
+    BringUpBrowserWindow(BrowserWindow.load());
+}
+
+void BrowserMissingPath() {
+    platform::ShowWindowShown(SplashWindow.load(), false);
+    const int answer = platform::ShowMessageBox(SplashWindow.load(), MissingText, MissingCaption,
+                                                platform::MessageButtons::OkCancel, 0);
+    if (answer == platform::MessageResultOk) platform::ShellOpen(0, BrowserSearchPageAddress(), "");
+    platform::EndProgram();
+}
+
+std::string OsVariantStep() {
+    const platform::OsVersionNumber version = platform::OsVersion();
+    const double v = version.major + version.minor / 10.0;
+    const bool vistaOrLater = v - 6.0 >= -1e-7;
+    OsVariant = vistaOrLater ? 1 : 0;
+    return vistaOrLater ? "-Win7" : "-Xp";
+}
+
+bool ControlWindowCreation(platform::WindowHandle window) {
+    ControlWindow = window;
+    // The browser is not measured yet, so this is (5, 125) at start-up.
+    const Rect browser = BrowserScreenRect.get();
+    Rect own;
+    if (platform::GetWindowScreenRect(window, own))
+        platform::MoveResizeWindow(window, browser.x + 5, browser.y + 125, own.w, own.h);
+    RewardUpgradeMode = RewardUpgrade::Rings;
+    platform::SetWindowTitle(window, platform::WindowTitle(window) + OsVariantStep());
+    if (!StartTemplatePreparation()) {
+        platform::ShowMessageBox(window, InitFailedText, "", platform::MessageButtons::Ok, 0);
+        platform::EndProgram();
+        return false;
+    }
+    StartGameWindowSearch();
+    platform::RegisterHotKey(window, BackgroundHotKeyId, 0, BackgroundHotKey);
+    // The settings file was restored when the control panel was built (CreateControlPanel).
+    return true;
+}
+
+void StartupSequence(const std::function<platform::WindowHandle()>& createControlWindow) {
+    // No skin library: the control window takes the system's visual styles from its manifest.
+    const std::string updater = platform::PathInFolder(platform::ProgramFolder(), UpdaterFileName);
+    platform::StartProcess(updater, "", true);
+    platform::StartThread(UpdateCheck);
+    BrowserCheck();
+    if (BrowserWindow.load() == 0) {
+        BrowserMissingPath();
+        return;
+    }
+    BringUpBrowserWindow(BrowserWindow.load());
+    createControlWindow();
+}

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/control_table.h"
+#include "app/core/startup.h"
+#include "app/core/startup_config.h"
+#include "app/startup_fixture.h"
+#include "engine/templates.h"
+#include "support/browser_windows.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string MissingText = "此辅助必须使用Tarnu浏览器才能正常使用，立即前去下载浏览器并使用吗？";
+
+struct StartupSequenceTest : StartupFixture {
+    platform::WindowHandle controlWindow = 0;
+    int64_t controlCreatedAt = -1;
+
+    void SetUp() override {
+        StartupFixture::SetUp();
+        SplashWindow = desktop.AddWindow({0, "QuilletSplash", SplashTitle, {50, 50, 129, 145}});
+    }
+    void TearDown() override {
+        // The game-window search ends once the game window is there.
+        for (int i = 0; i < 50 && controlWindow != 0 && GameWindow.load() == 0; ++i) platform::SleepMs(200);
+        if (controlWindow != 0) WaitForTemplates();
+        StartupFixture::TearDown();
+    }
+
+    std::string InstallIe() {
+        sim::SetRegistryText("SOFTWARE\\TarnuBrowser", "InstallPath", folder + "/");
+        const std::string path = folder + "/TarnuBrowser\\Tarnu.exe";
+        Touch(path);
+        return path;
+    }
+    // What the Windows program does: make the window, then its creation event.
+    platform::WindowHandle CreateControlWindow() {
+        controlWindow = desktop.AddWindow({0, "QuilletControl", ControlWindowTitle, {300, 300, 555, 389}});
+        controlCreatedAt = platform::MonotonicMs();
+        ControlWindowCreation(controlWindow);
+        return controlWindow;
+    }
+    void Run() {
+        StartupSequence([this] { return CreateControlWindow(); });
+    }
+};
+
+TEST_F(StartupSequenceTest, WithTheBrowserOpenTheControlWindowComesUpWithItsWorkersAndHotKey) {
+    InstallIe();
+    IeBrowser browser = AddIeBrowser(desktop, {0, 0, 1200, 900}, {1000, 600});
+    desktop.SetOsVersion({6, 1});
+    RewardUpgradeMode = RewardUpgrade::Threshold;
+    Run();
+
+    ASSERT_NE(controlWindow, 0u);
+    EXPECT_EQ(ControlWindow.load(), controlWindow);
+    EXPECT_EQ(BrowserWindow.load(), browser.frame());
+    EXPECT_EQ(BrowserEdition.load(), 0);
+    EXPECT_TRUE(desktop.Maximised(browser.frame()));
+    Rect placed;
+    ASSERT_TRUE(desktop.ScreenRect(controlWindow, placed));
+    EXPECT_EQ(placed, (Rect{5, 125, 555, 389})) << "the browser is not measured yet";
+    EXPECT_EQ(RewardUpgradeMode.load(), RewardUpgrade::Rings);
+    EXPECT_EQ(OsVariant.load(), 1);
+    const auto hotKeys = desktop.HotKeys();
+    ASSERT_EQ(hotKeys.size(), 1u);
+    EXPECT_EQ(hotKeys[0].window, controlWindow);
+    EXPECT_EQ(hotKeys[0].modifiers, 0u);
+    EXPECT_EQ(hotKeys[0].virtualKey, 0x79u);
+    EXPECT_TRUE(desktop.Visible(SplashWindow.load())) << "the geometry watch hides the splash later";
+
+    // The search finds the game and puts back the title it saved: the suffix must be in it.
+    for (int i = 0; i < 20 && GameWindow.load() == 0; ++i) platform::SleepMs(100);
+    EXPECT_EQ(GameWindow.load(), browser.plugin());
+    platform::SleepMs(300);
+    EXPECT_EQ(desktop.Title(controlWindow), std::string(ControlWindowTitle) + "-Win7");
+    WaitForTemplates();
+    EXPECT_TRUE(TemplatesReady());
+    EXPECT_TRUE(sim::Dialogs().messageBoxes.empty());
+    EXPECT_EQ(desktop.ProgramEnds(), 0);
+}
+
+TEST_F(StartupSequenceTest, TheUpdaterIsWaitedForBeforeTheBrowserCheckAndSkippedWhenAbsent) {
+    for (bool updaterThere : {true, false}) {
+        SCOPED_TRACE(updaterThere ? "updater there" : "no updater");
+        const std::string updater = folder + "/program/LiveUpdate.exe";
+        std::filesystem::remove(updater);
+        if (updaterThere) Touch(updater);
+        const std::string browser = InstallIe();
+        // The updater runs 4 s; the browser opens when launched.
+        desktop.SetProcessRunner([this](const sim::SimDesktop::ProcessLaunch& launch) {
+            if (launch.file.find("LiveUpdate") != std::string::npos) return 4000;
+            AddIeBrowser(desktop, {0, 0, 1200, 900}, {1000, 600});
+            return 0;
+        });
+        const size_t before = desktop.Launches().size();
+        const int64_t start = platform::MonotonicMs();
+        Run();
+
+        auto launches = desktop.Launches();
+        launches.erase(launches.begin(), launches.begin() + long(before));
+        ASSERT_EQ(launches.size(), updaterThere ? 2u : 1u);
+        if (updaterThere) {
+            EXPECT_EQ(launches[0].file, updater);
+            EXPECT_TRUE(launches[0].waited);
+            EXPECT_EQ(launches[1].timeMs - start, 4000) << "the browser check waits for the updater";
+        }
+        EXPECT_EQ(launches.back().file, browser);
+        EXPECT_FALSE(launches.back().waited);
+        EXPECT_EQ(controlCreatedAt - start, (updaterThere ? 4000 : 0) + 500);
+        ASSERT_NE(controlWindow, 0u);
+        for (int i = 0; i < 20 && GameWindow.load() == 0; ++i) platform::SleepMs(100);
+        platform::SleepMs(300);
+        desktop.DestroyWindow(controlWindow);
+        for (auto w = desktop.FirstChild(0); w; w = desktop.NextSibling(w))
+            if (desktop.ClassName(w) == "_New_Tarnu") {
+                desktop.DestroyWindow(w);
+                break;
+            }
+        controlWindow = 0;
+        GameWindow = 0;
+    }
+    WaitForTemplates();
+}
+
+TEST_F(StartupSequenceTest, WithoutABrowserThePlayerIsAskedOnceAndTheProgramEnds) {
+    struct Case {
+        const char* name;
+        bool installed;  // installed, but its window never appears
+        int answer;
+        bool searchOpened;
+    };
+    for (const Case& c : {Case{"nothing installed, OK", false, platform::MessageResultOk, true},
+                          Case{"nothing installed, Cancel", false, platform::MessageResultCancel, false},
+                          Case{"installed, no window, Cancel", true, platform::MessageResultCancel, false}}) {
+        SCOPED_TRACE(c.name);
+        sim::ResetDialogs();
+        sim::SetProgramFolder(folder + "/program");
+        if (c.installed) InstallIe();
+        desktop.SetVisible(SplashWindow.load(), true);
+        const int endsBefore = desktop.ProgramEnds();
+        sim::QueueMessageBoxAnswer(c.answer);
+        Run();
+
+        const sim::DialogRecords records = sim::Dialogs();
+        ASSERT_EQ(records.messageBoxes.size(), 1u);
+        EXPECT_EQ(records.messageBoxes[0].caption, "Tarnu提示您");
+        EXPECT_EQ(records.messageBoxes[0].text, MissingText);
+        EXPECT_EQ(records.messageBoxes[0].buttons, platform::MessageButtons::OkCancel);
+        EXPECT_FALSE(desktop.Visible(SplashWindow.load()));
+        if (c.searchOpened) {
+            ASSERT_EQ(records.shellOpens.size(), 1u);
+            EXPECT_EQ(records.shellOpens[0].file, BrowserSearchPageAddress());
+        } else {
+            EXPECT_TRUE(records.shellOpens.empty());
+        }
+        EXPECT_EQ(desktop.ProgramEnds(), endsBefore + 1);
+        EXPECT_EQ(controlWindow, 0u) << "no control window without a browser";
+    }
+}
+
+TEST_F(StartupSequenceTest, TheSearchPageIsConfigurationAndItsDefaultSearchesForTheBrowser) {
+    EXPECT_NE(BrowserSearchPageAddress().find("Tarnu%E6%B8%B8%E6%88%8F%E6%B5%8F%E8%A7%88%E5%99%A8"), std::string::npos);
+    std::ofstream(folder + "/program/QuilletUpdate.ini") << "[Update]\r\nBrowserSearchPage = https://search.example.org/?q=Tarnu\r\n";
+    EXPECT_EQ(BrowserSearchPageAddress(), "https://search.example.org/?q=Tarnu");
+}
+
+TEST_F(StartupSequenceTest, WindowsVersionGivesTheTitleSuffixAndOsVariant) {
+    struct Case {
+        platform::OsVersionNumber version;
+        const char* suffix;
+        int32_t variant;
+    };
+    for (const Case& c : {Case{{5, 1}, "-Xp", 0}, Case{{5, 2}, "-Xp", 0}, Case{{6, 0}, "-Win7", 1}, Case{{6, 1}, "-Win7", 1},
+                          Case{{10, 0}, "-Win7", 1}}) {
+        SCOPED_TRACE(std::to_string(c.version.major) + "." + std::to_string(c.version.minor));
+        desktop.SetOsVersion(c.version);
+        OsVariant = 1 - c.variant;
+        EXPECT_EQ(OsVariantStep(), c.suffix);
+        EXPECT_EQ(OsVariant.load(), c.variant);
+    }
+}
+
+}  // namespace
