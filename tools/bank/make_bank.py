@@ -14,6 +14,7 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True  # keep tools/bank free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bank_facts  # noqa: E402
 
