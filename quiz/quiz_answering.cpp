@@ -17,7 +17,9 @@ bool QuestionShown(const PixelImage& picture, int slot, const QuizLayout& at) {
     return FindTemplateInPicture(picture, QuestionTemplates[size_t(slot)], -1, at.question, TopDown, found);
 }
 
-bool FindQuizLabel(Point& label) { return FindTextInSnapshot(GameRect.get(), QuizLabel, false, QuizLabelSize, label, NoAction, 0, 0); }
+bool FindQuizLabel(Point& label) {
+    return FindTextInSnapshot(GameRect.get(), QuizLabel, false, QuizLabelSize, label, NoAction, 0, 0);
+}
 
 // The answer was double-clicked at `choice`: wait for the question to change, clicking K and the
 // answer again while it stays (unless the player only wants the answer reported).
