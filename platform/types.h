@@ -2,6 +2,7 @@
 // coordinates, and the masked picture form all recognition works on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
