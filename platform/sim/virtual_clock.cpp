@@ -251,6 +251,10 @@ std::thread* StartScheduledThread(std::function<void()> body, std::function<void
     {
         std::lock_guard<std::mutex> hold(s.lock);
         if (!s.realTime) {
+            // The starting thread takes part from now on too: otherwise the clock could jump
+            // ahead for the new thread's waits while the starter is still busy.
+            Task* starter = SelfLocked(s);
+            if (!s.running) s.running = starter;
             task->state = Task::State::Ready;
             task->wake = s.now;
             task->order = s.nextOrder++;

@@ -6,8 +6,8 @@
 // A routine that waits hours of game time therefore runs in milliseconds, and runs with several
 // threads give the same order of events every time.
 //
-// Threads join the schedule when started through platform::StartThread, or on their first sleep
-// or wait. A taking-part thread must wait only through the platform (SleepMs, Event, Join): a
+// Threads join the schedule when started through platform::StartThread, when they start such a
+// thread, or on their first sleep or wait. A taking-part thread must wait only through the platform (SleepMs, Event, Join): a
 // thread that spins or blocks elsewhere keeps the others from running.
 //
 // In real-time mode (the demo on request) sleeps and waits are real and the clock is the wall
