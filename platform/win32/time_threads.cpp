@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "platform/platform.h"
@@ -30,6 +31,7 @@ void SleepMs(int ms) { Sleep(DWORD(ms > 0 ? ms : 0)); }
 // dropped while the thread still runs.
 struct ThreadState {
     std::thread thread;
+    std::mutex joining;  // copies of a Thread may wait for it from several threads at once
     std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
 
     ~ThreadState() {
@@ -51,12 +53,15 @@ Thread StartThread(std::function<void()> body) {
 }
 
 void Thread::Join() {
-    if (!state_ || !state_->thread.joinable()) return;
+    if (!state_) return;
+    std::lock_guard<std::mutex> hold(state_->joining);
+    if (!state_->thread.joinable()) return;
     if (state_->thread.get_id() == std::this_thread::get_id()) return;  // a thread cannot wait for itself
     state_->thread.join();
 }
 
-bool Thread::Finished() const { return !state_ || *state_->finished; }
+// A Thread that never started has not finished anything, as on the simulated desktop.
+bool Thread::Finished() const { return state_ && *state_->finished; }
 
 uint64_t CurrentThreadId() { return GetCurrentThreadId(); }
 

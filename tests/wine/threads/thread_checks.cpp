@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/check.h"
@@ -12,7 +13,7 @@ namespace threadstest {
 
 void CheckThreads() {
     platform::Thread none;
-    CHECK(!none.joinable() && none.Finished());
+    CHECK(!none.joinable() && !none.Finished());
     none.Join();  // nothing to wait for
 
     platform::Event release;
@@ -45,11 +46,24 @@ void CheckThreads() {
     go->Set();
     CHECK(done->WaitFor(5000));
 
-    // Copies of a Thread share one thread: any of them sees its end.
-    platform::Thread first = platform::StartThread([] { platform::SleepMs(20); });
+    // Copies of a Thread share one thread: any of them sees its end, and they may wait for it
+    // from several threads at once.
+    platform::Event finish;
+    platform::Thread first = platform::StartThread([&finish] { finish.Wait(); });
     platform::Thread copy = first;
-    copy.Join();
-    CHECK(first.Finished() && copy.Finished());
+    std::atomic<int> joined{0};
+    std::vector<platform::Thread> joiners;
+    for (int i = 0; i < 3; ++i)
+        joiners.push_back(platform::StartThread([copy, &joined]() mutable {
+            copy.Join();
+            ++joined;
+        }));
+    platform::SleepMs(50);
+    CHECK(joined == 0 && !first.Finished());
+    finish.Set();
+    for (platform::Thread& joiner : joiners) joiner.Join();
+    first.Join();
+    CHECK(joined == 3 && first.Finished() && copy.Finished());
 
     // Giving way leaves the caller's priority as it was.
     const int priority = GetThreadPriority(GetCurrentThread());
