@@ -61,7 +61,8 @@ void UpdateCheck() {
     std::vector<uint8_t> answer;
     std::string base = server;
     while (!base.empty() && base.back() == '/') base.pop_back();
-    if (!platform::HttpGet(base + UpdateDescriptorPath, UpdateDescriptorLimit, answer)) return;
+    // No answer, an empty one or one over the limit: no update, as when the server is down.
+    if (!platform::HttpGet(base + UpdateDescriptorPath, UpdateDescriptorLimit, answer) || answer.empty()) return;
     UpdateDescriptor descriptor;
     if (!ParseUpdateDescriptor(answer, descriptor)) {
         AppendLog("更新信息无法识别,已忽略");
