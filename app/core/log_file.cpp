@@ -12,6 +12,7 @@ namespace {
 
 struct LogFile {
     std::mutex lock;
+    std::string folder;
     std::string path;
     int64_t size = -1;  // -1: not measured yet
 };
@@ -38,6 +39,7 @@ std::span<const uint8_t> Bytes(const std::string& text) {
 void SetLogFileFolder(const std::string& folder) {
     LogFile& file = File();
     std::lock_guard<std::mutex> hold(file.lock);
+    file.folder = folder;
     file.path = folder.empty() ? std::string() : platform::PathInFolder(folder, LogFileName);
     file.size = -1;
 }
@@ -46,6 +48,12 @@ std::string LogFilePath() {
     LogFile& file = File();
     std::lock_guard<std::mutex> hold(file.lock);
     return file.path;
+}
+
+std::string LogFileFolder() {
+    LogFile& file = File();
+    std::lock_guard<std::mutex> hold(file.lock);
+    return file.folder;
 }
 
 void WriteLogFileLine(const std::string& line) {
@@ -60,6 +68,16 @@ void WriteLogFileLine(const std::string& line) {
         if (file.size > 0) platform::DeleteFile(file.path);  // never let the file grow past the limit
         file.size = std::max<int64_t>(platform::FileSize(file.path), 0);
     }
+    if (platform::AppendFileBytes(file.path, Bytes(entry))) {
+        file.size += int64_t(entry.size());
+        return;
+    }
+    // The program's folder may be read-only: the log moves to the application-data folder once.
+    const std::string fallback = platform::UserAppDataFolder();
+    if (file.folder == fallback) return;
+    file.folder = fallback;
+    file.path = platform::PathInFolder(fallback, LogFileName);
+    file.size = std::max<int64_t>(platform::FileSize(file.path), 0);
     if (platform::AppendFileBytes(file.path, Bytes(entry))) file.size += int64_t(entry.size());
 }
 

@@ -15,6 +15,7 @@ constexpr int64_t LogFileLimit = 1024 * 1024;
 // Where the log file goes: set when the settings file's folder is known.
 void SetLogFileFolder(const std::string& folder);
 std::string LogFilePath();  // empty while no folder is set
+std::string LogFileFolder();
 
 // Appends one line, with the date in front, rotating the file first when it would pass the limit.
 void WriteLogFileLine(const std::string& line);

@@ -74,3 +74,15 @@ TEST_F(LogFileTest, LinesFromFourThreadsAtOnceAreAllThereAndWhole) {
     EXPECT_EQ(texts(FileLines(LogFilePath())), expected);
     EXPECT_EQ(FileLines(LogFilePath()).size(), 96u);
 }
+
+TEST_F(LogFileTest, ReadOnlyProgramFolderSendsTheLogToApplicationData) {
+    sim::SetProgramFolder(folder + "/missing-folder");
+    ResetActivityLog();
+    ClearControls();
+    CreateControlPanel();
+    AppendLog("夜间记录");
+    EXPECT_EQ(LogFilePath(), folder + "/appdata/" + LogFileName);
+    const std::vector<std::string> lines = FileLines(LogFilePath());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("夜间记录"), std::string::npos);
+}
