@@ -127,6 +127,15 @@ void SetControlEnabled(const std::string& name, bool enabled) {
     });
 }
 
+bool IsControlVisible(const std::string& name) { return ControlStateOf(name).visible; }
+
+void SetControlVisible(const std::string& name, bool visible) {
+    ChangeControl(name, [&](Controls&, ControlState& state, std::vector<Change>& changes) {
+        if (state.visible != visible) changes.push_back({name, ControlChange::Visible});
+        state.visible = visible;
+    });
+}
+
 int ControlSelection(const std::string& name) { return ControlStateOf(name).selection; }
 
 void SetControlSelection(const std::string& name, int selection) {

@@ -16,6 +16,7 @@ struct ControlState {
     ControlKind kind = ControlKind::Label;
     bool ticked = false;      // check boxes and radio buttons
     bool enabled = true;
+    bool visible = true;      // shown when its tab is (hidden labels stay hidden on every tab)
     std::string text;         // the caption, or an edit box's content
     int selection = 0;        // a tab control's tab
     std::string radioGroup;   // radio buttons of one group exclude one another
@@ -39,10 +40,12 @@ int32_t ControlInteger(const std::string& name);
 int32_t ParseControlInteger(const std::string& text);
 bool IsControlEnabled(const std::string& name);
 void SetControlEnabled(const std::string& name, bool enabled);
+bool IsControlVisible(const std::string& name);
+void SetControlVisible(const std::string& name, bool visible);
 int ControlSelection(const std::string& name);
 void SetControlSelection(const std::string& name, int selection);
 
 // Told of every change after it happened, without the controls' lock held.
-enum class ControlChange { Ticked, Text, Enabled, Selection };
+enum class ControlChange { Ticked, Text, Enabled, Visible, Selection };
 using ControlListener = std::function<void(const std::string& name, ControlChange change)>;
 void SetControlListener(ControlListener listener);

@@ -1,0 +1,20 @@
+#include "app/core/installed_routines.h"
+
+#include "platform/platform.h"
+#include "quiz/question_bank.h"
+#include "quiz/quiz_answering.h"
+#include "run/controls.h"
+#include "run/routines.h"
+
+void InstallRoutines() {
+    RoutineTable table = UnavailableRoutines();
+
+    // The player's own "题库.txt" stands next to the program, as the settings file does.
+    table.loadQuestionBank = [] { LoadQuestionBank(platform::ProgramFolder()); };
+    table.answerQuiz = AnswerQuiz;
+    SetBankLoadControls({[](bool on) { SetControlEnabled("无延时加载", on); },
+                         [](bool on) { SetControlEnabled("答题", on); },
+                         [](bool on) { SetControlVisible("加载题库", on); }});
+
+    Routines() = table;
+}
