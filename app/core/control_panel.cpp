@@ -9,9 +9,12 @@
 #include "app/core/settings_file.h"
 #include "app/core/support_link.h"
 #include "engine/activity_log.h"
+#include "engine/capture_test_button.h"
 #include "engine/click_helpers.h"
+#include "gamewindow/background.h"
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
+#include "gamewindow/window_search.h"
 #include "run/controls.h"
 #include "run/routines.h"
 #include "run/run_controller.h"
@@ -69,6 +72,15 @@ void ReportOnlyChanged() { ReportOnlyFlag = IsTicked("选择框1"); }
 void FlyingBootsChanged() { 选择框_无限飞 = IsTicked("选择框_无限飞"); }
 void ForegroundChanged() { ForegroundFlag = IsTicked("选择框4"); }
 void BackgroundBrowserChanged() { 选择框_后台浏览器 = IsTicked("选择框_后台浏览器"); }
+void StayOnlineChanged() { 选择框_保持在线_Click(IsTicked("选择框_保持在线")); }
+void DockChanged() { 选择框_靠边_Click(IsTicked("选择框_靠边")); }
+
+void CaptureTestClick() {
+    const CaptureTestResult result = RunCaptureTest(LogFileFolder());  // beside the settings file
+    SetControlText("按钮_测试", result.caption);
+    if (!result.picturePath.empty()) AppendLog("截图已保存:" + result.picturePath);
+    if (!result.binarisedPath.empty()) AppendLog("二值图已保存:" + result.binarisedPath);
+}
 
 struct ControlEvent {
     const char* name;
@@ -92,6 +104,8 @@ constexpr ControlEvent ControlEvents[] = {
     {"选择框_无限飞", FlyingBootsChanged},
     {"选择框4", ForegroundChanged},
     {"选择框_后台浏览器", BackgroundBrowserChanged},
+    {"选择框_保持在线", StayOnlineChanged},
+    {"选择框_靠边", DockChanged},
 };
 
 void RunEvent(const std::string& name) {
@@ -121,6 +135,9 @@ std::function<void()> PanelButtonAction(const std::string& name) {
         {"无延时加载", [] { OnOwnThread([] { Routines().loadQuestionBank(); }); }},
         {"答题", [] { OnOwnThread([] { Routines().answerQuiz(); }); }},
         {"超文本浏览框_技术支持", [] { OpenSupportLink(ControlText("超文本浏览框_技术支持")); }},
+        {"按钮_后台", ToggleBackground},
+        {"按钮_重新获取游戏窗口", [] { 按钮_重新获取游戏窗口_Click(); }},
+        {"按钮_测试", CaptureTestClick},
     };
     {
         std::lock_guard<std::mutex> hold(ActionsLock());
@@ -150,6 +167,7 @@ void ApplyMirroredSettings() {
     ForegroundChanged();
     BackgroundBrowserChanged();
     AllDailiesChanged();
+    if (IsTicked("选择框_保持在线")) StayOnlineChanged();
 }
 
 void CreateControlPanel() {
