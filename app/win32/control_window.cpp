@@ -13,6 +13,8 @@
 #include "app/core/control_table.h"
 #include "app/core/log_file.h"
 #include "engine/activity_log.h"
+#include "gamewindow/background.h"
+#include "gamewindow/geometry_watch.h"
 #include "gamewindow/window_globals.h"
 #include "run/controls.h"
 
@@ -22,6 +24,9 @@ constexpr wchar_t WindowClassName[] = L"QuilletControlWindow";
 constexpr UINT SyncControlsMessage = WM_APP + 1;  // the controls' states changed
 constexpr UINT LogChangedMessage = WM_APP + 2;    // lines for the list box are queued
 constexpr int FirstControlId = 1000;
+constexpr UINT_PTR GeometryTimerId = 1;  // "时钟_界面相关"
+constexpr int GeometryTimerMs = 500;
+constexpr int BackgroundHotKeyId = 1;    // F10
 
 std::wstring Widen(const std::string& text) {
     if (text.empty()) return std::wstring();
@@ -48,6 +53,11 @@ std::wstring WindowText(HWND window) {
 struct BuiltControl {
     const ControlSpec* spec;
     HWND window;
+    // What was last shown from the states: other code (background mode, docking) may change a
+    // control directly, and only a change of the state itself is shown over that.
+    std::string shownText;
+    bool shownEnabled = true;
+    bool shownVisible = true;
 };
 
 struct WindowState {
@@ -55,6 +65,7 @@ struct WindowState {
     HWND tabs = nullptr;
     HFONT font = nullptr;
     int dpi = 96;
+    int shownTab = 0;
     std::vector<BuiltControl> controls;  // index + FirstControlId = control id
     bool applyingStates = false;         // edits made from the states are not the player's
     std::atomic<bool> syncPosted{false};
@@ -114,9 +125,19 @@ WindowKind KindOf(ControlKind kind) {
     }
 }
 
+// A control is shown when it is meant to be visible and lies on no tab or on the current one.
+bool ShouldShow(const BuiltControl& c, int tab) {
+    return (c.spec->tab < 0 || c.spec->tab == tab) && ControlStateOf(c.spec->name).visible;
+}
+
 void ShowTabPage(int tab) {
-    for (const BuiltControl& c : Window().controls)
-        if (c.spec->tab >= 0) ShowWindow(c.window, c.spec->tab == tab ? SW_SHOW : SW_HIDE);
+    WindowState& w = Window();
+    w.shownTab = tab;
+    for (BuiltControl& c : w.controls) {
+        if (c.window == w.tabs) continue;
+        c.shownVisible = ShouldShow(c, tab);
+        ShowWindow(c.window, c.shownVisible ? SW_SHOW : SW_HIDE);
+    }
 }
 
 // Makes every window control show its state.
@@ -124,7 +145,7 @@ void ApplyStates() {
     WindowState& w = Window();
     w.syncPosted = false;
     w.applyingStates = true;
-    for (const BuiltControl& c : w.controls) {
+    for (BuiltControl& c : w.controls) {
         const ControlState state = ControlStateOf(c.spec->name);
         if (state.kind == ControlKind::TabControl) {
             if (TabCtrl_GetCurSel(c.window) != state.selection) {
@@ -136,9 +157,14 @@ void ApplyStates() {
         if (state.kind == ControlKind::ListBox) continue;  // fed by the activity log
         if (state.kind == ControlKind::CheckBox || state.kind == ControlKind::RadioButton)
             SendMessageW(c.window, BM_SETCHECK, state.ticked ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (bool(IsWindowEnabled(c.window)) != state.enabled) EnableWindow(c.window, state.enabled);
-        const std::wstring text = Widen(state.text);
-        if (state.kind != ControlKind::ComboBox && WindowText(c.window) != text) SetWindowTextW(c.window, text.c_str());
+        if (const bool show = ShouldShow(c, w.shownTab); show != c.shownVisible) {
+            ShowWindow(c.window, show ? SW_SHOW : SW_HIDE);
+            c.shownVisible = show;
+        }
+        if (c.shownEnabled != state.enabled) EnableWindow(c.window, state.enabled);
+        c.shownEnabled = state.enabled;
+        if (state.kind != ControlKind::ComboBox && c.shownText != state.text) SetWindowTextW(c.window, Widen(state.text).c_str());
+        c.shownText = state.text;
     }
     w.applyingStates = false;
 }
@@ -181,7 +207,7 @@ void CreateControls(HWND window) {
     w.controls.clear();
     for (const ControlSpec& spec : ControlTable()) {
         if (&spec == tabSpec) {
-            w.controls.push_back({&spec, w.tabs});
+            w.controls.push_back({&spec, w.tabs, "", true});
             continue;
         }
         if (spec.kind == ControlKind::Timer) continue;
@@ -192,9 +218,14 @@ void CreateControls(HWND window) {
                                        Widen(spec.caption).c_str(), WS_CHILD | kind.style, r.left, r.top,
                                        r.right - r.left, r.bottom - r.top, window, HMENU(INT_PTR(id)), instance, nullptr);
         SendMessageW(control, WM_SETFONT, WPARAM(w.font), TRUE);
-        if (spec.tab < 0) ShowWindow(control, SW_SHOW);
-        w.controls.push_back({&spec, control});
+        w.controls.push_back({&spec, control, spec.caption, true});
     }
+    for (const BuiltControl& c : w.controls) {
+        const std::string name = c.spec->name;
+        if (name == "按钮_后台") ::按钮_后台.store(platform::WindowHandle(c.window));
+        if (name == "选择框_靠边") ::选择框_靠边.store(platform::WindowHandle(c.window));
+    }
+    ::高级选项架1.store(platform::WindowHandle(w.tabs));
     // The tab control lies under its pages' controls.
     SetWindowPos(w.tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowTabPage(0);
@@ -245,6 +276,8 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
             w.font = MakeFont(w.dpi);
             CreateControls(window);
             ApplyStates();
+            SetTimer(window, GeometryTimerId, GeometryTimerMs, nullptr);
+            // F10 is registered by the start-up's control-window creation steps.
             return 0;
         case WM_COMMAND:
             OnCommand(wParam);
@@ -264,6 +297,15 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
             }
             return 0;
         }
+        case WM_TIMER:
+            if (wParam == GeometryTimerId) GeometryWatchTick();
+            return 0;
+        case platform::HotKeyMessage:
+            if (wParam == BackgroundHotKeyId) ToggleBackground();
+            return 0;
+        case platform::TrayIconMessage:
+            OnTrayIconEvent(lParam);
+            return 0;
         case SyncControlsMessage:
             ApplyStates();
             return 0;
@@ -287,6 +329,8 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
             DestroyWindow(window);
             return 0;
         case WM_DESTROY:
+            KillTimer(window, GeometryTimerId);
+            platform::UnregisterHotKey(platform::WindowHandle(window), BackgroundHotKeyId);
             SetControlListener(nullptr);
             SetActivityLogListener(nullptr);
             w.window = nullptr;
