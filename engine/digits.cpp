@@ -1,31 +1,47 @@
 // Digits (Part 4.3): one Snapshot of the whole client area, read digit by digit with the text
 // templates of "0" to "9".
 #include <limits>
+#include <memory>
 
 #include "engine/capture.h"
 #include "engine/game_globals.h"
 #include "engine/pictures.h"
+#include "engine/shared.h"
 
-PixelImage Snapshot;
+namespace {
+
+Shared<std::shared_ptr<const PixelImage>>& TheSnapshot() {
+    static auto* snapshot = new Shared<std::shared_ptr<const PixelImage>>(std::make_shared<const PixelImage>());
+    return *snapshot;
+}
+
+}  // namespace
+
+std::shared_ptr<const PixelImage> SnapshotPicture() { return TheSnapshot().get(); }
+
+void SetSnapshot(PixelImage picture) { TheSnapshot().set(std::make_shared<const PixelImage>(std::move(picture))); }
 
 bool SnapshotGameWindow() {
     Rect whole{};
     Capture capture = CaptureArea(GameWindow.load(), whole, true, true);
+    PixelImage picture;
     bool read = false;
     if (capture) {
         for (int attempt = 0; attempt < 3 && !read; ++attempt) {  // up to 3 reads in all
             if (attempt > 0) platform::SleepMs(100);
-            read = ReadPixels(capture, Snapshot);
+            read = ReadPixels(capture, picture);
         }
     }
     ReleaseCapture(capture);
-    if (!read) Snapshot = {};  // a failed snapshot shows no digits rather than old ones
+    if (!read) picture = {};  // a failed snapshot shows no digits rather than old ones
+    SetSnapshot(std::move(picture));
     return read;
 }
 
 int RecognizeDigit(Rect area, Point& at, int maxHits) {
     at = {};
-    const PixelImage picture = Snapshot;  // a copy
+    const std::shared_ptr<const PixelImage> snapshot = SnapshotPicture();
+    const PixelImage& picture = *snapshot;
     struct Hit {
         int digit;
         Point centre;
@@ -48,7 +64,10 @@ int RecognizeDigit(Rect area, Point& at, int maxHits) {
 int ReadNumber(Rect area, int maxDigits) {
     if (maxDigits == 0) maxDigits = 3;
     SnapshotGameWindow();
-    if (area.w == 0 || area.h == 0) area = {0, 0, Snapshot.width, Snapshot.height};
+    if (area.w == 0 || area.h == 0) {
+        const std::shared_ptr<const PixelImage> snapshot = SnapshotPicture();
+        area = {0, 0, snapshot->width, snapshot->height};
+    }
     int result = 0;
     for (int i = 0; i < maxDigits; ++i) {
         if (area.w <= 0 || area.h <= 0) break;

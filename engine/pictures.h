@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,8 +64,11 @@ bool FindPicture(const PictureTemplate& tmpl, Rect area, Point& at);
 // its x and y are used for the result).
 bool FindPictureInImage(const PixelImage& image, const PictureTemplate& tmpl, Rect area, Point& at);
 
-// The picture of the whole client area that digits are read from; replaced by SnapshotGameWindow.
-extern PixelImage Snapshot;
+// The picture of the whole client area that digits and the quiz are read from. It is replaced as a
+// whole by SnapshotGameWindow, so a reader keeps the picture it took even while another thread
+// (the quiz beside the bot) takes a new one. Never null; empty when the last snapshot failed.
+std::shared_ptr<const PixelImage> SnapshotPicture();
+void SetSnapshot(PixelImage picture);
 bool SnapshotGameWindow();
 
 // The ten digit templates "0".."9" ("宋体", -12, normal weight), built by PrepareTemplates.

@@ -159,7 +159,7 @@ bool FindTextInSnapshot(Rect area, const std::string& text, bool underline, int 
     at = {};
     const int height = -(size == 0 ? QuizAnswerSize : (size < 0 ? -size : size));
     const TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, height, false, false, underline);
-    if (!FindTemplateInPicture(Snapshot, tmpl, -1, area, TopDown, at)) return false;
+    if (!FindTemplateInPicture(*SnapshotPicture(), tmpl, -1, area, TopDown, at)) return false;
     if (action == ClickFound) ClickAt(at, 100, dx, dy);
     if (action == DoubleClickFound) DoubleClickAt(at, 100, dx, dy);
     return true;

@@ -150,9 +150,24 @@ TEST(Digits, RecognizeDigitReadsOnlyTheSnapshot) {
     EXPECT_EQ(at, Point{});
 }
 
+// The quiz and the bot take snapshots on their own threads: a picture once taken stays whole
+// while the other thread takes the next one.
+TEST(Digits, ASnapshotTakenStaysWhileTheNextIsTaken) {
+    PixelImage first;
+    first.resize(4, 3);
+    first.pixels.assign(first.pixels.size(), 0x123456);
+    SetSnapshot(first);
+    const std::shared_ptr<const PixelImage> held = SnapshotPicture();
+    GameWindow.store(0);
+    platform::StartThread([] { SnapshotGameWindow(); }).Join();
+    EXPECT_TRUE(SnapshotPicture()->empty());
+    ASSERT_EQ(held->width, 4);
+    EXPECT_EQ(held->pixels, first.pixels);
+}
+
 TEST(Digits, SnapshotFailsWithoutAWindow) {
     GameWindow.store(0);
     EXPECT_FALSE(SnapshotGameWindow());
-    EXPECT_TRUE(Snapshot.empty());
+    EXPECT_TRUE(SnapshotPicture()->empty());
     EXPECT_EQ(ReadNumber({}, 3), 0);
 }

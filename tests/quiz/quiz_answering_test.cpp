@@ -285,7 +285,7 @@ TEST_F(QuizAnswering, EveryStoredQuestionIsRecognisedAsItsOwnFirstSlot) {
     PixelImage picture;
     picture.resize(600, 200);
     quiz_fixture::DrawText(picture, LabelX, LabelY, QuizLabel, -14, 0xF8E080);
-    Snapshot = picture;
+    SetSnapshot(picture);
     Point label;
     ASSERT_TRUE(FindTextInSnapshot({}, QuizLabel, false, QuizLabelSize, label, NoAction, 0, 0));
     const QuizLayout at = QuizLayoutAt(label);

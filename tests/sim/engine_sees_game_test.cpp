@@ -172,13 +172,13 @@ TEST(EngineSeesGame, QuizLabelQuestionAndAnswers) {
     ASSERT_TRUE(SnapshotGameWindow());
     const TextTemplate label = MakeTextTemplate("当前题目", "宋体", -14);
     Point T;
-    ASSERT_TRUE(FindTemplateInPicture(Snapshot, label, -1, Whole, TopDown, T));
+    ASSERT_TRUE(FindTemplateInPicture(*SnapshotPicture(), label, -1, Whole, TopDown, T));
     EXPECT_NEAR(T.x, g.Expected("当前题目", false, false, -14).x, 1);
     Point q;
-    EXPECT_TRUE(FindTemplateInPicture(Snapshot, MakeTextTemplate("天下第一剑客", "宋体", -14), -1, {T.x - 30, T.y, 320, 45}, TopDown, q));
+    EXPECT_TRUE(FindTemplateInPicture(*SnapshotPicture(), MakeTextTemplate("天下第一剑客", "宋体", -14), -1, {T.x - 30, T.y, 320, 45}, TopDown, q));
     for (const char* choice : {"李逍遥", "独孤求败", "令狐冲", "张无忌"}) {
         Point a;
-        EXPECT_TRUE(FindTemplateInPicture(Snapshot, MakeTextTemplate(choice), -1, {T.x - 12, T.y + 60, 190, 100}, TopDown, a))
+        EXPECT_TRUE(FindTemplateInPicture(*SnapshotPicture(), MakeTextTemplate(choice), -1, {T.x - 12, T.y + 60, 190, 100}, TopDown, a))
             << choice;
     }
 }
