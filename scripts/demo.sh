@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What the native build needs, installed when missing (Debian 12).
-packages=(build-essential cmake ninja-build pkg-config libfreetype-dev fonts-wqy-zenhei libgtest-dev)
+packages=(build-essential cmake ninja-build pkg-config libfreetype-dev fonts-wqy-zenhei libgtest-dev libcurl4-openssl-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
