@@ -81,9 +81,16 @@ void TypeCharacter(GameState& s, uint32_t unit) {
     if (s.chatLine.size() < 200) AppendUtf8(s.chatLine, unit);
 }
 
+// The same sequence of draws every run, so a test with lost clicks is repeatable.
+bool LostByChance(Faults& f) {
+    if (f.lostClickPercent <= 0) return false;
+    f.lostClickDraw = f.lostClickDraw * 1103515245u + 12345u;
+    return int((f.lostClickDraw >> 16) % 100) < f.lostClickPercent;
+}
+
 void MouseDown(GameState& s, Point at, int64_t now) {
-    if (s.faults.lostClicks > 0) {
-        --s.faults.lostClicks;
+    if (s.faults.lostClicks > 0 || LostByChance(s.faults)) {
+        if (s.faults.lostClicks > 0) --s.faults.lostClicks;
         s.pressLost = true;
         Record(s, now, "lost click " + std::to_string(at.x) + "," + std::to_string(at.y));
         return;

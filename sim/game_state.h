@@ -33,6 +33,7 @@ enum class Action : int {
     QuizConfirm,
     Revive,
     SkipCutScene,
+    GuildAccept,  // the guild NPC's accept button
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -82,6 +83,7 @@ struct OfferSlot {
 
 struct OfferDialog {
     bool open = false;
+    int quest = -1;  // the bounty quest whose next ring is being chosen; -1 for none
     std::vector<OfferSlot> slots;
     std::vector<Offer> offers;
 };
@@ -105,6 +107,8 @@ struct Faults {
     int lostClicks = 0;      // so many coming clicks do nothing
     int panelLateMs = 0;     // the activity panel opens this much later than usual
     int redrawLagMs = 0;     // the picture shows the game as it was up to this long ago
+    int lostClickPercent = 0;   // this share of all clicks does nothing, chosen by a fixed sequence
+    uint32_t lostClickDraw = 1; // state of that sequence
 };
 
 struct GameEvent {

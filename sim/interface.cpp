@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "sim/chains.h"
+
 namespace sim {
 namespace {
 
@@ -118,7 +120,8 @@ void AddNpcDialog(Scene& scene, const GameState& s) {
     // The quest option, bold "任务"; everything else of the dialog hangs off its centre t.
     Element task = TextElement(W / 2 + 60, H / 2 + 150, "任务", 0x60D0F8, Bold, A(Action::DialogTask));
     const Point t = TextCentre(task);
-    if (quest) scene.elements.push_back(task);
+    if (quest && DialogShowsTask(*quest)) scene.elements.push_back(task);
+    if (quest) AddChainDialogPieces(scene, s, *quest, t);
     const bool upgradable = quest && (quest->tag == "日" || quest->tag == "周" || quest->tag == "公");
     if (upgradable) {
         // "提升奖励" in {t.x + 150, t.y - 80, 100, 80}; from its "提" at s: the ring in

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/chains.h"
 #include "sim/game.h"
 #include "sim/interface.h"
 #include "sim/quests.h"
@@ -10,6 +11,7 @@ namespace sim {
 namespace {
 
 void Travel(GameState& s, const TrackedQuest& q, Point to, bool teleport, int64_t now) {
+    if (AlreadyUnderWay(s, q, to, teleport)) return;
     s.travelling = true;
     s.travelFrom = s.position;
     s.travelTo = to;
@@ -27,6 +29,7 @@ void OpenQuestDialog(GameState& s, const TrackedQuest& q, int64_t now) {
     s.dialog.quest = q.id;
     s.dialog.npc = q.target;
     s.dialog.richness = 30 + (q.ring * 7) % 40;
+    s.offers.open = false;  // one window at a time
     Record(s, now, "dialog " + q.target);
 }
 
@@ -37,6 +40,7 @@ void Arrive(GameState& s, int64_t at) {
     s.travelQuest = -1;
     if (!q) return;
     Record(s, at, "arrived at " + q->target);
+    if (!ArrivedWhereQuestIs(*q, s.position)) return;
     if (q->stage == QuestStage::Step) {
         s.fightEnd = at + FightMs;
         s.fightQuest = q->id;
@@ -80,7 +84,7 @@ void AnswerTask(GameState& s, int64_t now) {
         s.trackerScroll = std::clamp(s.trackerScroll, 0, std::max(0, int(s.tracker.size()) - 1));
         return;
     }
-    SetStep(*q);
+    if (!StartNextRing(s, *q, now)) SetStep(*q);
 }
 
 void PanelGo(GameState& s, int index, int64_t now) {
@@ -124,6 +128,7 @@ void Upgrade(GameState& s, bool payGold, int64_t now) {
 
 void ChooseOffer(GameState& s, int index, int64_t now) {
     if (index < 0 || index >= int(s.offers.offers.size())) return;
+    if (ChooseBountyOffer(s, index, now)) return;
     const Offer offer = s.offers.offers[size_t(index)];
     s.offers = OfferDialog{};
     s.tracker.push_back(NewQuest(s, offer.tag, offer.name, 1, 1));
@@ -218,6 +223,14 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
             Record(s, now, "gold prompt cancelled");
             break;
         case Action::DialogButton:
+            if (IsBountyDialog(s, QuestStage::HandIn)) {  // the bounty board takes the ring back
+                AnswerTask(s, now);
+                break;
+            }
+            if (IsBountyDialog(s, QuestStage::ToGiver)) {
+                OpenBountyOffers(s, now);
+                break;
+            }
             s.dialog = NpcDialog{};
             Record(s, now, "dialog button");
             break;
@@ -236,6 +249,7 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
             s.cutSceneEnd = -1;
             Record(s, now, "cut-scene skipped");
             break;
+        case Action::GuildAccept: GuildAccept(s, now); break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
+#include "routines/daily/quest_chains.h"
 #include "run/controls.h"
 #include "run/routines.h"
 
@@ -12,6 +13,14 @@ void InstallRoutines() {
     // The player's own "题库.txt" stands next to the program, as the settings file does.
     table.loadQuestionBank = [] { LoadQuestionBank(platform::ProgramFolder()); };
     table.answerQuiz = AnswerQuiz;
+    table.allDailies = AllDailies;
+    table.dailyTreasure = DailyTreasure;
+    table.dailyDemonHunt = DailyDemonHunt;
+    table.dailyStudy = DailyStudy;
+    table.dailyLoop = DailyLoop;
+    table.dailyGuild = DailyGuild;
+    table.weeklyLoop = WeeklyLoop;
+    table.dailyBounty = DailyBounty;
     SetBankLoadControls({[](bool on) { SetControlEnabled("无延时加载", on); },
                          [](bool on) { SetControlEnabled("答题", on); },
                          [](bool on) { SetControlVisible("加载题库", on); }});

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
+#include "routines/daily/quest_chains.h"
 #include "sim/scenarios.h"
 
 namespace {
@@ -93,9 +94,16 @@ void AnswerTheQuiz(sim::Game& game) {
     AnswerQuiz();
 }
 
+// A fresh day: the daily study chain from the activity panel to its tenth ring.
+void RunTheStudyChain(sim::Game& game) {
+    sim::ChangeGame(game, [](sim::GameState& s) { sim::SetDailyDone(s, "修", 0); });
+    DailyStudy();
+}
+
 const std::vector<DemoActivity> Activities = {
     {"look", "capture the game window and find the panel and tracker captions", true, LookAtTheGame},
     {"daily-loop", "follow the daily loop in the quest tracker and answer its quest giver", true, FollowTheDailyLoop},
+    {"study-chain", "run the daily study chain from the activity panel to its limit of 10 rings", false, RunTheStudyChain},
     {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", false, AnswerTheQuiz},
 };
 
