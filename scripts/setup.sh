@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quillet needs on a Debian 12 machine, skipping what is
-# already there. Run as root (or with sudo available). Extra package names may be passed.
+# already there. Run as root (or with sudo available).
+#   setup.sh            everything: the native build and tests, the Windows cross build, Wine
+#   setup.sh --native   only what the native build (the demo) needs
+# Extra package names may follow.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
-  libfreetype-dev fonts-wqy-zenhei libgtest-dev libbenchmark-dev libcurl4-openssl-dev
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  wine wine64 xvfb xauth
-  "$@"
-)
+native=(build-essential cmake ninja-build ccache pkg-config
+        libfreetype-dev fonts-wqy-zenhei libgtest-dev libcurl4-openssl-dev)
+windows=(clang libbenchmark-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth)
+
+packages=("${native[@]}")
+if [ "${1:-}" = "--native" ]; then
+  shift
+else
+  packages+=("${windows[@]}")
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
