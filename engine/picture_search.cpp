@@ -1,5 +1,6 @@
-// FindPicture (Part 4.3): a row scan for the anchor colour, then the segments where it matched.
-// The scan compares four pixels at a time (SSE2 saturating differences per byte); the segment
+// FindPicture: a row scan for the anchor colour, then the segments where it matched.
+// The scan compares eight pixels at a time (AVX2 where the processor has it, else four with SSE2,
+// saturating differences per byte); the segment
 // check runs only at the few pixels within the tolerance of the anchor colour.
 #include <algorithm>
 
@@ -7,9 +8,9 @@
 #include "engine/game_globals.h"
 #include "engine/pictures.h"
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define QUILLET_PICTURE_SSE2 1
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUILLET_PICTURE_X86 1
 #endif
 
 namespace {
@@ -51,20 +52,67 @@ inline bool SegmentsMatch(const uint32_t* anchorPixel, const std::vector<Segment
     return true;
 }
 
-// The next x in [x, xLast] of the row whose pixel lies within the tolerance of `colour`, or -1.
-inline int NextAnchorColour(const uint32_t* row, int x, int xLast, uint32_t colour, uint32_t tolerance) {
-#ifdef QUILLET_PICTURE_SSE2
+#ifdef QUILLET_PICTURE_X86
+// Eight pixels at a time: per colour byte the saturated difference both ways, less the
+// tolerance, must be zero; the unused top byte always passes.
+__attribute__((target("avx2"))) int NextAnchorColourAvx2(const uint32_t* row, int& x, int xLast, uint32_t colour,
+                                                         uint32_t tolerance) {
+    const __m256i wanted = _mm256_set1_epi32(int32_t(colour));
+    const __m256i allowed = _mm256_set1_epi32(int32_t(0xFF000000u | tolerance << 16 | tolerance << 8 | tolerance));
+    const __m256i zero = _mm256_setzero_si256();
+    for (; x + 7 <= xLast; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(v, wanted), _mm256_subs_epu8(wanted, v));
+        const __m256i over = _mm256_subs_epu8(difference, allowed);
+        // A pixel passes when its 32-bit lane is all zero.
+        const unsigned lanes = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(over, zero))));
+        if (lanes) return x + __builtin_ctz(lanes);
+    }
+    return -1;
+}
+
+__attribute__((target("sse2"))) int NextAnchorColourSse2(const uint32_t* row, int& x, int xLast, uint32_t colour,
+                                                         uint32_t tolerance) {
     const __m128i wanted = _mm_set1_epi32(int32_t(colour));
-    // Tolerance in each colour byte; the unused top byte always passes.
     const __m128i allowed = _mm_set1_epi32(int32_t(0xFF000000u | tolerance << 16 | tolerance << 8 | tolerance));
     const __m128i zero = _mm_setzero_si128();
     for (; x + 3 <= xLast; x += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
         const __m128i difference = _mm_or_si128(_mm_subs_epu8(v, wanted), _mm_subs_epu8(wanted, v));
         const __m128i over = _mm_subs_epu8(difference, allowed);
-        const unsigned bytesOk = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(over, zero)));
-        const unsigned lanes = bytesOk & (bytesOk >> 1) & (bytesOk >> 2) & (bytesOk >> 3) & 0x1111u;
-        if (lanes) return x + __builtin_ctz(lanes) / 4;
+        const unsigned lanes = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(over, zero))));
+        if (lanes) return x + __builtin_ctz(lanes);
+    }
+    return -1;
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+bool HasSse2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse2") != 0;
+    }();
+    return has;
+}
+#endif
+
+// The next x in [x, xLast] of the row whose pixel lies within the tolerance of `colour`, or -1.
+inline int NextAnchorColour(const uint32_t* row, int x, int xLast, uint32_t colour, uint32_t tolerance) {
+#ifdef QUILLET_PICTURE_X86
+    if (HasAvx2()) {
+        const int found = NextAnchorColourAvx2(row, x, xLast, colour, tolerance);
+        if (found >= 0) return found;
+    }
+    if (HasSse2()) {
+        const int found = NextAnchorColourSse2(row, x, xLast, colour, tolerance);
+        if (found >= 0) return found;
     }
 #endif
     for (; x <= xLast; ++x)

@@ -1,26 +1,31 @@
-// The inner loop of the text search (Part 4.2, search steps 4 to 8), shared by
-// FindTemplateInPicture and the benchmarks. Internal to the engine.
+// The inner loop of the text search (search steps 4 to 8), shared by FindTemplateInPicture and the
+// benchmarks. Internal to the engine.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/text_search.h"
 
 namespace textmatch {
 
-// A template laid over a picture of a given width: every point as an offset from the candidate's
-// top-left pixel, in the two-ended checking order (point 3, the last point, point 4, ...), the
-// anchor itself left out since it always matches its own colour.
+// A planned template laid over a picture of a given width: the anchor and the first checks as
+// offsets from a candidate's top-left pixel. A candidate that passes the first checks is checked
+// against every point of the template (read from `source`) in the two-ended order.
 struct CompiledTemplate {
-    ptrdiff_t anchor = 0;
-    std::vector<ptrdiff_t> offsets;
-    std::vector<uint32_t> inkMasks;  // 0xFFFFFFFF for an ink point, 0 for a background point
+    static constexpr size_t FirstChecks = TextSearchPlan::FirstChecks;
+    const TextTemplate* source = nullptr;
+    int32_t pictureWidth = 0;
+    size_t anchorIndex = 0;  // index into source->points
+    ptrdiff_t anchor = 0;    // offset of the anchor pixel
+    std::array<ptrdiff_t, FirstChecks> offsets{};
+    std::array<uint32_t, FirstChecks> inkMasks{};  // 0xFFFFFFFF for an ink point, 0 for background
 };
 
-// False when the template has no ink point or a point outside its own size.
-bool Compile(const TextTemplate& tmpl, int32_t pictureWidth, CompiledTemplate& out);
+// False when the plan says the template cannot be searched (no ink point, or a point outside its
+// own size). `tmpl` must outlive the compiled form; `plan` is tmpl.plan or a fresh plan of it.
+bool Compile(const TextTemplate& tmpl, const TextSearchPlan& plan, int32_t pictureWidth, CompiledTemplate& out);
 
 // Visits the candidates tx in [xFirst, xLast], ty in [yFirst, yLast] (already inside the picture)
 // in the scan order; `corner` receives the first matching candidate's (tx, ty).

@@ -1,4 +1,4 @@
-// On-screen text search (Part 4.2): text templates drawn with the platform rasteriser and the
+// On-screen text search: text templates drawn with the platform rasteriser and the
 // colour-independent exact search over a masked picture.
 #include "engine/text_search.h"
 
@@ -46,6 +46,14 @@ bool ReadAndCut(platform::Surface* surface, PixelImage& cut) {
     return true;
 }
 
+// Whether the template's plan was made for its present points, as far as a glance can tell.
+bool PlanFits(const TextTemplate& tmpl) {
+    const TextSearchPlan& plan = tmpl.plan;
+    if (plan.pointCount != tmpl.points.size() || plan.width != tmpl.width() || plan.height != tmpl.height())
+        return false;
+    return !plan.searchable || tmpl.points[plan.anchorIndex] == plan.anchor;
+}
+
 enum Mark : uint8_t { Unmarked = 0, Background = 1, Ink = 2 };
 enum RunState { AtStart, OutsideInk, InsideInk };
 
@@ -79,6 +87,7 @@ TextTemplate BuildTextTemplate(const PixelImage& cut) {
         const size_t centre = 2 + 3 * 7 + 3;  // cell (4, 4)
         out.points[centre].isInk = 1;
         std::swap(out.points[2], out.points[centre]);
+        PlanTextSearch(out);
         return out;
     }
 
@@ -160,6 +169,7 @@ TextTemplate BuildTextTemplate(const PixelImage& cut) {
         out.points[i].dx += base;
         out.points[i].dy += base;
     }
+    PlanTextSearch(out);
     return out;
 }
 
@@ -198,8 +208,16 @@ bool FindTemplateInPicture(const PixelImage& image, const TextTemplate& tmpl, in
     }
     if (xFirst > xLast || yFirst > yLast) return false;
 
+    // A template built here carries its plan; one assembled by hand is planned now.
+    const TextSearchPlan* plan = &tmpl.plan;
+    TextTemplate planned;
+    if (!PlanFits(tmpl)) {
+        planned.points = tmpl.points;
+        PlanTextSearch(planned);
+        plan = &planned.plan;
+    }
     textmatch::CompiledTemplate compiled;
-    if (!textmatch::Compile(tmpl, image.width, compiled)) return false;
+    if (!textmatch::Compile(tmpl, *plan, image.width, compiled)) return false;
     Point corner;
     if (!textmatch::Search(image, compiled, colour, int(xFirst), int(xLast), int(yFirst), int(yLast), order, corner))
         return false;

@@ -1,10 +1,12 @@
-// On-screen text search (Part 4.2): the program draws the wanted text itself in the game's face,
+// On-screen text search: the program draws the wanted text itself in the game's face,
 // turns the drawing into a template of ink and background points, and looks for a place in a
 // picture of the game window where every ink point has one colour and no background point has it.
 //
 // Every search is silent: a failure of any kind is `false` with the point (0, 0).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,12 +26,30 @@ struct TextPoint {
     bool operator==(const TextPoint&) const = default;
 };
 
+// What a search needs to know about a template besides its points, worked out once by
+// PlanTextSearch when the template is built: a question template has over a thousand points, and
+// walking them all before every search would cost more than the search itself.
+struct TextSearchPlan {
+    static constexpr size_t FirstChecks = 16;
+    size_t pointCount = 0;  // points.size() when planned; 0: not planned
+    int32_t width = 0, height = 0;
+    bool searchable = false;  // it has an ink point and every point lies inside its size
+    size_t anchorIndex = 0;   // the first ink point
+    TextPoint anchor{};
+    // The points a candidate is checked against first, chosen to drop most candidates within the
+    // first few checks (padded with the anchor, which always matches as ink).
+    std::array<TextPoint, FirstChecks> first{};
+};
+
 // points[0] (entry 1) is the centre offset {inkWidth / 2, inkHeight / 2, 0};
 // points[1] (entry 2) is the template size {width, height, 0};
 // points[2..] (entries 3..) are the points, dx and dy counted from 1 at the template's top-left
 // corner. The first ink point among them is the anchor. An empty list is the failed template.
+// The builder fills `plan`. A template assembled by hand, without a plan, is planned by every
+// search; one whose points are changed after it was planned must be planned again (PlanTextSearch).
 struct TextTemplate {
     std::vector<TextPoint> points;
+    TextSearchPlan plan;
 
     bool empty() const { return points.size() < 3; }
     Point centre() const { return points.size() >= 2 ? Point{points[0].dx, points[0].dy} : Point{}; }
@@ -50,6 +70,9 @@ TextTemplate MakeTextTemplate(const std::string& text, const std::string& face =
                               int height = GameFontHeight, bool bold = false, bool italic = false,
                               bool underlined = false, bool struckOut = false, int characterExtra = 0,
                               int lineSpacing = 0);
+
+// Works out `tmpl.plan` from its points. BuildTextTemplate and MakeTextTemplate call it.
+void PlanTextSearch(TextTemplate& tmpl);
 
 // The template builder alone (second half of MakeTextTemplate), on a picture cut to the ink's
 // bounding box grown by one pixel, ink colour 0xF80000. Exposed for tests and the benchmarks.

@@ -1,0 +1,288 @@
+// Recognition benchmarks. Every figure is printed as a ratio to the baseline measured
+// in the same run: std::memcpy of the 1440 x 840 picture's pixels into another buffer.
+//
+//   findtext-miss     FindText's search (FindTemplateInPicture, order 1) of a 4-character caption
+//                     absent from a busy picture, on the picture already captured
+//   quiz-worst-700    700 different 14 px question templates searched in one 320 x 45 area
+//   findpicture-17x4  FindPicture's search of the 17 x 4 DungeonEntryTemplate, absent
+//   findpicture-21x1  the same for the 21 x 1 LinkUnderlineTemplate
+//   opencv-same-find  OpenCV's matchTemplate locating the same caption (comparison only)
+//   bank-load         building 1,374 text templates (687 at 12 px, 687 at 14 px), in seconds
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/pictures.h"
+#include "engine/text_search.h"
+#include "platform/platform.h"
+#include "resources/embedded.h"
+
+#ifdef QUILLET_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+constexpr int Width = 1440, Height = 840;
+const std::string AbsentCaption = "领取奖励";
+const Rect QuizArea{560, 400, 320, 45};
+
+// Common characters for the made-up captions, questions and answers.
+const char* const Pool =
+    "的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动同工也能下过子说产种面而方后多定行学法所民得经十三之进着等部度家电力里如水化高自二理起小物现实加量都两体制机当使点从业本去把性好应开它合还因由其些然前外天政四日那社义事平形相全表间样与关各重新线内数正心反你明看原又么利比或但质气第向道命此变条只没结解问意建月公无系军很情者最立代想已通并提直题党程展五果料象员革位入常文总次品式活设及管特件长求老头基资边流路级少图山统接知较将组见计别她手角期根论运农指几九区强放决西被干做必战先回则任取据处队南给色光门即保治北造百规热领七海口东导器压志世金增争济阶油思术极交受联什认六共权收证改清己美再采转更单风切打白教速花带安场身车例真务具万每目至达走积示议声报斗完类八离华名确才科张信马节话米整空元况今集温传土许步群广石记需段研界拉林律叫且究观越织装影算低持音众书布复容儿须际商非验连断深难近矿千周委素技备半办青省列习响约支般史感劳便团往酸历市克何除消构府称太准精值号率族维划选标写存候毛亲快效斯院查江型眼王按格养易置派层片始却专状育厂京识适属圆包火住调满县局照参红细引听该铁价严龙飞";
+
+std::vector<std::string> PoolCharacters() {
+    std::vector<std::string> out;
+    const std::string pool = Pool;
+    for (size_t i = 0; i + 3 <= pool.size(); i += 3) out.push_back(pool.substr(i, 3));
+    return out;
+}
+
+std::string RandomText(std::mt19937& rng, int minChars, int maxChars) {
+    static const std::vector<std::string> chars = PoolCharacters();
+    const int n = minChars + int(rng() % unsigned(maxChars - minChars + 1));
+    std::string text;
+    for (int i = 0; i < n; ++i) text += chars[rng() % chars.size()];
+    return text;
+}
+
+PixelImage Rasterised(const std::string& text, int height = -12) {
+    platform::FontSpec font;
+    font.face = "宋体";
+    font.height = height;
+    PixelImage picture;
+    if (platform::Surface* surface = platform::DrawTextPicture(font, text)) {
+        platform::BitmapBits bits;
+        if (platform::ReadSurfaceBits(surface, bits)) platform::ConvertBitmapBits(bits, picture);
+        platform::ReleaseSurface(surface);
+    }
+    return picture;
+}
+
+void DrawText(PixelImage& target, int x, int y, const std::string& text, uint32_t colour, int height = -12) {
+    const PixelImage picture = Rasterised(text, height);
+    for (int py = 0; py < picture.height; ++py)
+        for (int px = 0; px < picture.width; ++px)
+            if (picture.at(px, py) && x + px < target.width && y + py < target.height)
+                target.at(x + px, y + py) = colour;
+}
+
+// A busy game-like screen: textured terrain, framed panels, hundreds of captions in the game's
+// text colours (yellow among them), small multicoloured icons.
+struct Scene {
+    PixelImage picture;
+    TextTemplate caption;
+    std::vector<TextTemplate> questions;
+    PictureTemplate dungeonEntry, linkUnderline;
+
+    Scene() {
+        std::mt19937 rng(1440840);
+        picture.resize(Width, Height);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const uint32_t noise = rng();
+                const uint32_t r = 40 + (x * 60) / Width + (noise & 0x1F);
+                const uint32_t g = 70 + (y * 80) / Height + ((noise >> 5) & 0x1F);
+                const uint32_t b = 30 + ((noise >> 10) & 0x3F);
+                picture.at(x, y) = (r << 16 | g << 8 | b) & ColourMask;
+            }
+        const uint32_t panels[] = {0x182838, 0x403020, 0x202020, 0x283850, 0x502858};
+        for (int i = 0; i < 40; ++i) {
+            const int w = 80 + int(rng() % 300), h = 30 + int(rng() % 200);
+            const int x0 = int(rng() % unsigned(Width - w)), y0 = int(rng() % unsigned(Height - h));
+            const uint32_t fill = panels[rng() % std::size(panels)];
+            for (int y = y0; y < y0 + h; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    picture.at(x, y) = (x == x0 || y == y0 || x == x0 + w - 1 || y == y0 + h - 1) ? 0xA08048 : fill;
+        }
+        const uint32_t inks[] = {0xF8F8F8, 0xF8E000, 0x00F800, 0xF8A000, 0x88C8F0, 0xF80000};
+        for (int i = 0; i < 400; ++i) {
+            std::string text = RandomText(rng, 2, 8);
+            DrawText(picture, int(rng() % (Width - 100)), int(rng() % (Height - 14)), text, inks[rng() % std::size(inks)]);
+        }
+        for (int i = 0; i < 300; ++i) {
+            const int x0 = int(rng() % (Width - 8)), y0 = int(rng() % (Height - 8));
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) picture.at(x0 + x, y0 + y) = rng() & ColourMask;
+        }
+        // The quiz area shows a question none of the 700 templates asks.
+        for (int y = QuizArea.y; y < QuizArea.y + QuizArea.h; ++y)
+            for (int x = QuizArea.x; x < QuizArea.x + QuizArea.w; ++x) picture.at(x, y) = 0x102840;
+        DrawText(picture, QuizArea.x + 8, QuizArea.y + 6, "以下哪一项是宠物乐园的入口所在地", 0xF8F8F8, -14);
+        DrawText(picture, QuizArea.x + 8, QuizArea.y + 25, "请在倒计时结束前作答", 0xF8E000, -14);
+
+        caption = MakeTextTemplate(AbsentCaption, "宋体", -12);
+        std::mt19937 qrng(700);
+        for (int i = 0; i < 700; ++i) questions.push_back(MakeTextTemplate(RandomText(qrng, 2, 18), "宋体", -14));
+        dungeonEntry = MakePictureTemplate(EmbeddedResource("DungeonEntryTemplate.bmp"));
+        linkUnderline = MakePictureTemplate(EmbeddedResource("LinkUnderlineTemplate.bmp"));
+    }
+};
+
+Scene& TheScene() {
+    static Scene* scene = new Scene;
+    return *scene;
+}
+
+void BM_Baseline(benchmark::State& state) {
+    const PixelImage& picture = TheScene().picture;
+    std::vector<uint32_t> copy(picture.pixels.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), picture.pixels.data(), picture.pixels.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FindTextMiss(benchmark::State& state) {
+    Scene& scene = TheScene();
+    for (auto _ : state) {
+        Point at;
+        const bool found = FindTemplateInPicture(scene.picture, scene.caption, -1, {}, 1, at);
+        if (found) state.SkipWithError("the absent caption was found");
+        benchmark::DoNotOptimize(at);
+    }
+}
+
+void BM_QuizWorst700(benchmark::State& state) {
+    Scene& scene = TheScene();
+    for (auto _ : state) {
+        int hits = 0;
+        for (const TextTemplate& question : scene.questions) {
+            Point at;
+            hits += FindTemplateInPicture(scene.picture, question, -1, QuizArea, 1, at);
+        }
+        if (hits) state.SkipWithError("a question template matched");
+    }
+}
+
+void FindPictureMiss(benchmark::State& state, const PictureTemplate& t) {
+    Scene& scene = TheScene();
+    if (!t.valid()) state.SkipWithError("template missing");
+    for (auto _ : state) {
+        Point at;
+        if (FindPictureInImage(scene.picture, t, {}, at)) state.SkipWithError("the absent picture was found");
+        benchmark::DoNotOptimize(at);
+    }
+}
+void BM_FindPicture17x4(benchmark::State& state) { FindPictureMiss(state, TheScene().dungeonEntry); }
+void BM_FindPicture21x1(benchmark::State& state) { FindPictureMiss(state, TheScene().linkUnderline); }
+
+#ifdef QUILLET_BENCH_OPENCV
+void BM_OpenCvSameFind(benchmark::State& state) {
+    Scene& scene = TheScene();
+    cv::Mat bgra(Height, Width, CV_8UC4, const_cast<uint32_t*>(scene.picture.pixels.data()));
+    cv::Mat picture;
+    cv::cvtColor(bgra, picture, cv::COLOR_BGRA2BGR);
+    // The caption as OpenCV needs it: drawn in the colour it is expected in, cut to its ink box.
+    const PixelImage drawn = Rasterised(AbsentCaption);
+    int left = drawn.width, top = drawn.height, right = -1, bottom = -1;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            if (drawn.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    cv::Mat caption(bottom - top + 1, right - left + 1, CV_8UC3, cv::Scalar(0, 0, 0));
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (drawn.at(x, y)) caption.at<cv::Vec3b>(y - top, x - left) = cv::Vec3b(248, 248, 248);
+    cv::setNumThreads(1);
+    cv::Mat scores;
+    for (auto _ : state) {
+        cv::matchTemplate(picture, caption, scores, cv::TM_SQDIFF);
+        double best;
+        cv::Point where;
+        cv::minMaxLoc(scores, &best, nullptr, &where, nullptr);
+        benchmark::DoNotOptimize(where);
+    }
+}
+#endif
+
+double BankLoadSeconds() {
+    std::mt19937 rng(687);
+    std::vector<std::string> answers, questions;
+    for (int i = 0; i < 687; ++i) {
+        answers.push_back(RandomText(rng, 2, 18));
+        questions.push_back(RandomText(rng, 2, 18));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    size_t points = 0;
+    for (int i = 0; i < 687; ++i) {
+        points += MakeTextTemplate(answers[size_t(i)], "宋体", -12).points.size();
+        points += MakeTextTemplate(questions[size_t(i)], "宋体", -14).points.size();
+    }
+    benchmark::DoNotOptimize(points);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Keeps each benchmark's processor time per iteration and prints nothing itself. Processor time,
+// not wall time: on a shared machine other processes stretch the wall time of the longer runs.
+class Collector : public benchmark::BenchmarkReporter {
+public:
+    std::map<std::string, double> seconds;
+    std::map<std::string, std::string> errors;
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;  // without "/min_time:..."
+            if (run.error_occurred) errors[name] = run.error_message;
+            else if (run.iterations > 0) seconds[name] = run.cpu_accumulated_time / double(run.iterations);
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("baseline-memcpy", BM_Baseline)->MinTime(0.3);
+    benchmark::RegisterBenchmark("findtext-miss", BM_FindTextMiss)->MinTime(0.3);
+    benchmark::RegisterBenchmark("quiz-worst-700", BM_QuizWorst700)->MinTime(0.3);
+    benchmark::RegisterBenchmark("findpicture-17x4", BM_FindPicture17x4)->MinTime(0.3);
+    benchmark::RegisterBenchmark("findpicture-21x1", BM_FindPicture21x1)->MinTime(0.3);
+#ifdef QUILLET_BENCH_OPENCV
+    benchmark::RegisterBenchmark("opencv-same-find", BM_OpenCvSameFind)->MinTime(0.3);
+#endif
+    benchmark::Initialize(&argc, argv);
+    TheScene();  // built before any timing
+
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    const double bankLoad = BankLoadSeconds();
+
+    const double baseline = collector.seconds.count("baseline-memcpy") ? collector.seconds["baseline-memcpy"] : 0;
+    std::printf("baseline: memcpy of the %d x %d picture (%.1f MB) takes %.3f ms\n", Width, Height,
+                Width * Height * 4 / 1e6, baseline * 1e3);
+    const std::pair<const char*, double> goals[] = {
+        {"findtext-miss", 10}, {"quiz-worst-700", 20}, {"findpicture-17x4", 5}, {"findpicture-21x1", 5},
+        {"opencv-same-find", 0}};
+    int missed = 0;
+    for (const auto& [name, goal] : goals) {
+        if (collector.errors.count(name)) {
+            std::printf("%s: failed: %s\n", name, collector.errors[name].c_str());
+            ++missed;
+            continue;
+        }
+        if (!collector.seconds.count(name) || baseline <= 0) {
+            if (std::string(name) == "opencv-same-find") std::printf("%s: not built (no OpenCV)\n", name);
+            continue;
+        }
+        const double ratio = collector.seconds[name] / baseline;
+        if (goal > 0) {
+            std::printf("%s: %.2fx baseline (goal <= %gx)\n", name, ratio, goal);
+            if (ratio > goal) ++missed;
+        } else {
+            std::printf("%s: %.2fx baseline (for comparison, no goal)\n", name, ratio);
+        }
+    }
+    std::printf("bank-load: %.2f s (goal < 2 s)\n", bankLoad);
+    if (bankLoad >= 2) ++missed;
+    return missed == 0 ? 0 : 1;
+}

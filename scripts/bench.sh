@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the recognition benchmarks (Release, in build-bench) and runs them. Prints one line per
+# figure, "<name>: <ratio>x baseline (goal <= <goal>x)", the baseline being a memcpy of the same
+# 1440 x 840 picture measured in the same run. Exits non-zero when a goal is missed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD_DIR:-build-bench}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUILLET_BENCHMARKS=ON -DQUILLET_TESTS=OFF >/dev/null
+cmake --build "$BUILD" --target quillet-bench >/dev/null
+exec "$BUILD/bench/quillet-bench" "$@"

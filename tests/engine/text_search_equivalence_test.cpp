@@ -1,0 +1,151 @@
+// The fast text search against a plain one written from the description of the search: candidate
+// bounds, the anchor's colour as the key, the two-ended checking order, scan orders 1 and 2. Random
+// small pictures, templates, areas, colours and orders (fixed seed); both must give the same answer
+// and the same point every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "engine/text_search.h"
+
+namespace {
+
+// The search one candidate at a time, every point of the list in the two-ended order (the anchor
+// included: with the automatic colour it always matches, with a given colour it must have it).
+bool PlainFind(const PixelImage& image, const std::vector<TextPoint>& points, int32_t colour, Rect area, int order,
+               Point& at) {
+    at = {};
+    if (points.size() < 3 || image.empty()) return false;
+    const int tw = points[1].dx, th = points[1].dy;
+    size_t anchor = 0;
+    for (size_t i = 2; i < points.size(); ++i) {
+        const TextPoint& p = points[i];
+        if (p.dx < 1 || p.dy < 1 || p.dx > tw || p.dy > th) return false;  // would read outside the picture
+        if (anchor == 0 && p.isInk) anchor = i;
+    }
+    if (anchor == 0) return false;
+    int64_t xFirst = 1, yFirst = 1, xLast = int64_t(image.width) - tw - 2, yLast = int64_t(image.height) - th - 2;
+    if (area.w != 0 && area.h != 0) {
+        xFirst = std::max<int64_t>(xFirst, area.x);
+        yFirst = std::max<int64_t>(yFirst, area.y);
+        xLast = std::min<int64_t>(xLast, int64_t(area.x) + area.w - tw - 2);
+        yLast = std::min<int64_t>(yLast, int64_t(area.y) + area.h - th - 2);
+    }
+    const size_t n = points.size();
+    for (int64_t step = 0; step <= yLast - yFirst; ++step) {
+        const int ty = int(order == 2 ? yLast - step : yFirst + step);
+        for (int tx = int(xFirst); tx <= xLast; ++tx) {
+            auto pixel = [&](const TextPoint& p) { return image.at(tx + p.dx - 1, ty + p.dy - 1); };
+            const uint32_t key = colour == -1 ? pixel(points[anchor]) : (uint32_t(colour) & ColourMask);
+            bool all = true;
+            for (size_t lo = 2, hi = n - 1; all && lo <= hi; ++lo, --hi) {  // point 3, last, point 4, ...
+                all = (pixel(points[lo]) == key) == (points[lo].isInk != 0);
+                if (all && hi != lo) all = (pixel(points[hi]) == key) == (points[hi].isInk != 0);
+            }
+            if (all) {
+                at = {tx + points[0].dx + 1, ty + points[0].dy + 1};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct Random {
+    std::mt19937 rng{20240611};
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    bool Chance(int percent) { return Int(1, 100) <= percent; }
+};
+
+const uint32_t Palette[] = {0x000000, 0xF8F8F8, 0xF8E000, 0x203048, 0x102840, 0x123456};
+
+// A template from the builder, on a random ink drawing with a one-pixel margin.
+TextTemplate BuiltTemplate(Random& r) {
+    PixelImage cut;
+    cut.resize(r.Int(3, 14), r.Int(3, 11));
+    const int density = r.Int(10, 70);
+    for (int y = 1; y + 1 < cut.height; ++y)
+        for (int x = 1; x + 1 < cut.width; ++x)
+            if (r.Chance(density)) cut.at(x, y) = 0xF80000;
+    return BuildTextTemplate(cut);
+}
+
+// A template assembled by hand: random points, now and then one outside its size or no ink at all.
+TextTemplate HandMadeTemplate(Random& r) {
+    TextTemplate t;
+    const int w = r.Int(1, 9), h = r.Int(1, 7);
+    t.points = {{w / 2, h / 2, 0}, {w, h, 0}};
+    const int count = r.Int(1, 30), inkPercent = r.Chance(10) ? 0 : r.Int(20, 80);
+    for (int i = 0; i < count; ++i) {
+        TextPoint p{r.Int(1, w), r.Int(1, h), r.Chance(inkPercent) ? 1 : 0};
+        if (r.Chance(2)) p.dx = r.Chance(50) ? 0 : w + 1;
+        t.points.push_back(p);
+    }
+    if (r.Chance(50)) PlanTextSearch(t);
+    return t;
+}
+
+// The template's points drawn at (x, y): ink in `ink`, background in other colours.
+void Plant(PixelImage& picture, const TextTemplate& t, int x, int y, uint32_t ink, Random& r) {
+    for (size_t i = 2; i < t.points.size(); ++i) {
+        const int px = x + t.points[i].dx - 1, py = y + t.points[i].dy - 1;
+        if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) continue;
+        uint32_t colour = ink;
+        while (!t.points[i].isInk && colour == ink) colour = Palette[r.Int(0, int(std::size(Palette)) - 1)];
+        picture.at(px, py) = colour;
+    }
+}
+
+PixelImage RandomPicture(Random& r, int width, int height) {
+    PixelImage picture;
+    picture.resize(width, height);
+    const int colours = r.Int(1, int(std::size(Palette)));
+    for (uint32_t& p : picture.pixels) p = Palette[r.Int(0, colours - 1)];
+    if (r.Chance(30))  // a plain patch
+        for (int y = r.Int(0, height - 1), y1 = r.Int(y, height - 1); y <= y1; ++y)
+            for (int x = 0; x < width; ++x) picture.at(x, y) = Palette[3];
+    return picture;
+}
+
+Rect RandomArea(Random& r, int width, int height) {
+    if (r.Chance(40)) return {};
+    if (r.Chance(60)) return {r.Int(-3, 2), r.Int(-3, 2), width + r.Int(-3, 3), height + r.Int(-3, 3)};
+    return {r.Int(-3, width), r.Int(-3, height), r.Int(0, width + 3), r.Int(0, height + 3)};
+}
+
+}  // namespace
+
+TEST(TextSearchEquivalence, FastSearchGivesThePlainSearchsAnswerOnRandomCases) {
+    Random r;
+    int found = 0, cases = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const TextTemplate t = r.Chance(75) ? BuiltTemplate(r) : HandMadeTemplate(r);
+        if (t.empty()) continue;
+        // Mostly a little larger than the template, now and then smaller or much wider.
+        const int width = std::max(1, t.width() + r.Int(-3, r.Chance(20) ? 80 : 20));
+        const int height = std::max(1, t.height() + r.Int(-3, 15));
+        PixelImage picture = RandomPicture(r, width, height);
+        const uint32_t ink = Palette[r.Int(0, int(std::size(Palette)) - 1)];
+        // Copies mostly where a match may lie, now and then across the edges.
+        const int margin = r.Chance(80) ? 2 : -1;
+        for (int copies = r.Int(0, 3); copies > 0; --copies)
+            Plant(picture, t, r.Int(margin > 0 ? 1 : -1, std::max(1, width - t.width() - margin)),
+                  r.Int(margin > 0 ? 1 : -1, std::max(1, height - t.height() - margin)),
+                  r.Chance(80) ? ink : Palette[r.Int(0, 2)], r);
+        const Rect area = RandomArea(r, width, height);
+        const int order = r.Chance(50) ? 1 : 2;
+        const int32_t colour = r.Chance(80) ? -1 : int32_t(r.Chance(50) ? ink : Palette[r.Int(0, 5)]);
+
+        Point expected, at{5, 5};
+        const bool shouldFind = PlainFind(picture, t.points, colour, area, order, expected);
+        const bool didFind = FindTemplateInPicture(picture, t, colour, area, order, at);
+        ASSERT_EQ(didFind, shouldFind) << "round " << round;
+        ASSERT_EQ(at, expected) << "round " << round;
+        found += shouldFind;
+        ++cases;
+    }
+    // The cases must include plenty of hits, or the comparison proves little.
+    EXPECT_GT(found, cases / 8);
+}
