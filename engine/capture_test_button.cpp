@@ -1,4 +1,4 @@
-// The capture test (Part 4.3, handler of the button "测试"), writing into a folder the user can
+// The capture test (handler of the button "测试"), writing into a folder the user can
 // write (see capture_test_button.h).
 #include "engine/capture_test_button.h"
 

@@ -1,4 +1,4 @@
-// The capture test of the control panel's button "测试" (Part 4.3): times a capture of the game
+// The capture test of the control panel's button "测试": times a capture of the game
 // window, writes it as a 32-bit BMP file, and writes a binarised second capture.
 //
 // Change from the behaviour text: the files go into `folder` (the caller passes the settings

@@ -1,4 +1,4 @@
-// Digits (Part 4.3): one Snapshot of the whole client area, read digit by digit with the text
+// Digits: one Snapshot of the whole client area, read digit by digit with the text
 // templates of "0" to "9".
 #include <limits>
 #include <memory>

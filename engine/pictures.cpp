@@ -1,4 +1,4 @@
-// Picture templates (Part 4.3, MakePictureTemplate): extent, centre offset, orientation and up to
+// Picture templates (MakePictureTemplate): extent, centre offset, orientation and up to
 // 14 scored segments of a small picture.
 #include "engine/pictures.h"
 

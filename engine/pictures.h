@@ -1,4 +1,4 @@
-// Bitmap and colour search (Part 4.3): small pictures of the game searched with a per-channel
+// Bitmap and colour search: small pictures of the game searched with a per-channel
 // colour tolerance, digits read from one whole-window Snapshot, and the named picture templates
 // built once at start-up.
 //
@@ -79,7 +79,7 @@ int RecognizeDigit(Rect area, Point& at, int maxHits);
 // Reads up to maxDigits (0: 3) digits left to right from a fresh Snapshot; 0 when none.
 int ReadNumber(Rect area, int maxDigits = 0);
 
-// --- The named picture templates of Part 4.3, built by PrepareTemplates from resources/*.bmp
+// --- The named picture templates, built by PrepareTemplates from resources/*.bmp
 // (file name = template name + ".bmp").
 extern PictureTemplate FlyingBootsTemplate;                 // 3 x 5
 extern PictureTemplate LinkUnderlineTemplate;               // 21 x 1, 0xFFE100
@@ -103,7 +103,7 @@ extern PictureTemplate BossAlertRed;                        // 2 x 3
 extern PictureTemplate BossAlertWhite;                      // 5 x 5
 extern PictureTemplate FillIcon;                            // 8 x 10, the picture of OneClickFill
 
-// The template-preparation worker's body (Part 1.1, control-window creation step 3): builds every
+// The template-preparation worker's body (a step of the control window's creation): builds every
 // picture template and the digit templates, then lets WaitForTemplates return. Runs its work
 // once; later calls only wait.
 void PrepareTemplates();

@@ -1,5 +1,5 @@
 // The named picture templates and the digit templates, built once by the template-preparation
-// worker (Part 1.1, control-window creation step 3) before any routine runs.
+// worker (a step of the control window's creation) before any routine runs.
 #include "engine/templates.h"
 
 #include <atomic>

@@ -226,7 +226,7 @@ TEMPLATES = {
     ], "one-click fill icon (OneClickFill): a golden-brown coin"),
 }
 
-SIZES = {  # Part 4.3's table
+SIZES = {  # the sizes the engine expects
     'FlyingBootsTemplate': (3, 5), 'LinkUnderlineTemplate': (21, 1), 'ButtonCornerTemplate1': (9, 12),
     'ButtonCornerTemplate2': (9, 10), 'ButtonCornerTemplate3': (3, 9), 'PetParadiseIconTemplate': (3, 6),
     'DungeonEntryTemplate': (17, 4), 'PetOutTemplate': (6, 4), 'SkillUpgradeTemplate': (7, 5),

@@ -1,4 +1,4 @@
-// Part 4.3's capture test ("测试"): the timed capture written as a 32-bit BMP file, and the
+// The capture test ("测试"): the timed capture written as a 32-bit BMP file, and the
 // binarised second capture, into a folder the user can write.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 4.3: the named picture templates and the digit templates built by the preparation worker,
+// The named picture templates and the digit templates built by the preparation worker,
 // and digits read from the Snapshot.
 #include <gtest/gtest.h>
 

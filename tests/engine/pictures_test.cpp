@@ -1,4 +1,4 @@
-// Part 4.3: picture templates from BMP bytes and FindPicture.
+// Picture templates from BMP bytes and FindPicture.
 #include <gtest/gtest.h>
 
 #include "bmp_builder.h"

@@ -1,4 +1,4 @@
-// Part 4.2: text templates and the text search, on pictures drawn with the platform rasteriser.
+// Text templates and the text search, on pictures drawn with the platform rasteriser.
 #include <gtest/gtest.h>
 
 #include <cstring>
