@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the picture templates of Part 4.3 as 24-bit BMP files into resources/.
+"""Writes the picture templates as 24-bit BMP files into resources/.
 
 Each picture is a grid of palette letters; '.' is black (0), the transparent colour of every
 template. Every other colour has channels that are multiples of 8, so the masked form the engine
