@@ -39,15 +39,18 @@ on_display() {
     status=1
   fi
 
-  local program name output code summary
+  local program name output code summary limit
   for program in "$build"/tests/wine/*_test.exe; do
     name=$(basename "$program" .exe)
-    output=$(cd "$build/tests/wine" && timeout 300 wine "$program" 2>>"$logs/$name-$depth.log" | tr -d '\r')
+    # The end-to-end scenarios have two minutes each; the other programs are quick.
+    limit=300
+    [ "$name" = wine_e2e_test ] && limit=900
+    output=$(cd "$build/tests/wine" && timeout "$limit" wine "$program" 2>>"$logs/$name-$depth.log" | tr -d '\r')
     code=$?
     printf '%s\n' "$output" | grep -v '^wine: [0-9]* passed, [0-9]* failed$' | sed '/^$/d'
     summary=$(printf '%s\n' "$output" | sed -n 's/^wine: \([0-9]* passed, [0-9]* failed\)$/\1/p' | tail -1)
     if [ "$code" -eq 124 ]; then
-      echo "$name, $label: 0 passed, 1 failed (timed out after 300 s)"
+      echo "$name, $label: 0 passed, 1 failed (timed out after $limit s)"
       status=1
     elif [ -z "$summary" ]; then
       echo "$name, $label: 0 passed, 1 failed (no summary, exit code $code)"
@@ -61,6 +64,8 @@ on_display() {
     fi
   done
 
+  # Pictures the programs saved (the control window's tabs, the game after the quiz) go with the logs.
+  cp "$build"/tests/wine/*.png "$logs"/ 2>/dev/null
   timeout 60 wineserver -k >/dev/null 2>&1
   return $status
 }
@@ -82,7 +87,7 @@ timeout 60 wineserver -k >/dev/null 2>&1
 
 status=0
 for depth in 24 16; do
-  timeout 1200 xvfb-run -a -s "-screen 0 1280x1024x$depth" bash "$0" --on-display "$depth"
+  timeout 2400 xvfb-run -a -s "-screen 0 1280x1024x$depth" bash "$0" --on-display "$depth"
   code=$?
   if [ "$code" -ne 0 ]; then
     status=1

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "app/core/installed_routines.h"
+#include "app/core/startup.h"
 #include "app/win32/control_window.h"
+#include "app/win32/splash_window.h"
 #include "engine/run_control.h"
 #include "gamewindow/window_globals.h"
 #include "platform/platform.h"
@@ -45,10 +48,22 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         WriteToStandardOutput("Quillet " + ProgramVersion() + "\n");
         return 0;
     }
+    // Global initialisation: the UI thread's identity and the routine table, before any window.
     UiThreadId = platform::CurrentThreadId();
-    // The browser's rectangle is still unmeasured here, so this opens at (5, 125).
-    const Rect browser = BrowserScreenRect.get();
-    if (!CreateControlWindow(instance, browser.x + 5, browser.y + 125)) return 1;
+    InstallRoutines();
+
+    // The splash window's creation runs the start-up sequence; the control window is made there.
+    HWND splash = CreateSplashWindow(instance, [instance] {
+        StartupSequence([instance]() -> platform::WindowHandle {
+            // The browser's rectangle is still unmeasured here, so this opens at (5, 125).
+            const Rect browser = BrowserScreenRect.get();
+            HWND window = CreateControlWindow(instance, browser.x + 5, browser.y + 125);
+            if (!window) return 0;
+            if (!ControlWindowCreation(platform::WindowHandle(window))) return 0;
+            return platform::WindowHandle(window);
+        });
+    });
+    if (!splash) return 1;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

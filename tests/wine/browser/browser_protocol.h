@@ -1,0 +1,20 @@
+// What the end-to-end driver may ask of the test browser: WM_COPYDATA sent to the browser's
+// top-level window, carrying one UTF-8 command line.
+//   "quiz N"          opens the game's quiz window with N questions of the stored question bank
+//   "report PATH"     writes the game's state to PATH as "key=value" lines
+//   "picture PATH"    writes the game's current frame to PATH as a PNG
+// The reply (the message's result) is 1 when the command was done, else 0.
+#pragma once
+
+namespace testbrowser {
+
+constexpr unsigned long CommandTag = 0x51455442;  // COPYDATASTRUCT::dwData of a command
+
+// The game window's client size in both editions; the advertisement plug-in's size.
+constexpr int GameWidth = 1000;
+constexpr int GameHeight = 600;
+constexpr int AdvertWidth = 468;
+constexpr int AdvertHeight = 60;
+constexpr int ToolBarHeight = 40;
+
+}  // namespace testbrowser
