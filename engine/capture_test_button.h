@@ -1,10 +1,9 @@
 // The capture test of the control panel's button "测试": times a capture of the game
 // window, writes it as a 32-bit BMP file, and writes a binarised second capture.
 //
-// Change from the behaviour text: the files go into `folder` (the caller passes the settings
-// file's folder) instead of "C:/位图<ticks>.bmp" at the root of drive C and "670.BMP" in the
-// current directory, which ordinary users often cannot write; when `folder` is empty or cannot be
-// written, the temporary folder is used. The caller logs the two paths.
+// The files go into `folder` (the caller passes the settings file's folder) rather than the root
+// of drive C or the current directory, which ordinary users often cannot write; when `folder` is
+// empty or cannot be written, the temporary folder is used. The caller logs the two paths.
 #pragma once
 
 #include <cstdint>
