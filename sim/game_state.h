@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "sim/escort.h"
 
 namespace sim {
 
@@ -33,6 +34,7 @@ enum class Action : int {
     QuizConfirm,
     Revive,
     SkipCutScene,
+    Escort,  // the escort's buttons; the index is an EscortButton
     GuildAccept,  // the guild NPC's accept button
 };
 
@@ -152,6 +154,7 @@ struct GameState {
     int nextQuestId = 1;
 
     NpcDialog dialog;
+    Escort escort;
     OfferDialog offers;
     Quiz quiz;
     int64_t cutSceneEnd = -1;  // a cut-scene plays until then; the game takes no clicks but its skip

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "sim/chains.h"
+#include "sim/escort.h"
 
 namespace sim {
 namespace {
@@ -248,6 +249,7 @@ Scene BuildScene(const GameState& s) {
     if (s.offers.open) AddOfferDialog(scene, s);
     if (s.dialog.open) AddNpcDialog(scene, s);
     if (s.quiz.open) AddQuiz(scene, s);
+    AddEscort(scene, s);
     AddOverlays(scene, s);
     return scene;
 }

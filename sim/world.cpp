@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sim/chains.h"
+#include "sim/escort.h"
 #include "sim/game.h"
 #include "sim/interface.h"
 #include "sim/quests.h"
@@ -99,6 +100,10 @@ void PanelGo(GameState& s, int index, int64_t now) {
         Record(s, now, "no more today: " + entry.name);
         return;
     }
+    if (entry.name == EscortEntryName) {
+        EscortGo(s, now);
+        return;
+    }
     auto tracked = std::find_if(s.tracker.begin(), s.tracker.end(), [&](const TrackedQuest& q) { return q.tag == entry.tag; });
     if (tracked == s.tracker.end()) {
         s.tracker.push_back(NewQuest(s, entry.tag, entry.name, entry.done + 1, entry.limit));
@@ -156,6 +161,7 @@ void Record(GameState& s, int64_t nowMs, std::string what) {
 }
 
 void AdvanceWorld(GameState& s, int64_t now) {
+    AdvanceEscort(s, now);
     while (true) {
         // The earliest pending process that is due.
         int64_t* due[] = {&s.panelOpensAt, s.travelling ? &s.travelEnd : nullptr, &s.fightEnd, &s.quiz.nextAt, &s.cutSceneEnd};
@@ -249,6 +255,7 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
             s.cutSceneEnd = -1;
             Record(s, now, "cut-scene skipped");
             break;
+        case Action::Escort: EscortAction(s, index, now); break;
         case Action::GuildAccept: GuildAccept(s, now); break;
         case Action::Revive:
             s.dead = false;

@@ -4,6 +4,8 @@
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
 #include "routines/daily/quest_chains.h"
+#include "routines/escort/escort_run.h"
+#include "routines/escort/start_escort.h"
 #include "run/controls.h"
 #include "run/routines.h"
 
@@ -21,6 +23,8 @@ void InstallRoutines() {
     table.dailyGuild = DailyGuild;
     table.weeklyLoop = WeeklyLoop;
     table.dailyBounty = DailyBounty;
+    table.escortRun = RunEscort;
+    SetEscortRadioReader([](const std::string& name) { return IsTicked(name); });
     SetBankLoadControls({[](bool on) { SetControlEnabled("无延时加载", on); },
                          [](bool on) { SetControlEnabled("答题", on); },
                          [](bool on) { SetControlVisible("加载题库", on); }});

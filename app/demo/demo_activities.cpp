@@ -6,6 +6,9 @@
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
 #include "routines/daily/quest_chains.h"
+#include "routines/escort/escort_run.h"
+#include "routines/escort/start_escort.h"
+#include "sim/escort.h"
 #include "sim/scenarios.h"
 
 namespace {
@@ -100,10 +103,26 @@ void RunTheStudyChain(sim::Game& game) {
     DailyStudy();
 }
 
+// The day's escorts from the activity panel, trying for the mythic grade: the player holds three
+// refresh items and the game's luck brings the mythic grade on the third refresh; the later
+// escorts find the items gone. Each run ends at the route's first "继续护送"; the game walks the
+// rest, and a fourth run finds the day's three done.
+void RunTheDaysEscorts(sim::Game& game) {
+    sim::ChangeGame(game, [](sim::GameState& s) {
+        sim::SetDailyDone(s, "护", 0);
+        s.escort.refreshItems = 3;
+        s.escort.rolls = {1, 3, sim::MythicGrade};
+    });
+    SetEscortRadioReader([](const std::string& name) { return name == "单选框_刷出神话"; });
+    for (int run = 0; run < 4 && !RunEscort(); ++run) Delay(sim::EscortRoute[1].ms + 1000);
+    SetEscortRadioReader(nullptr);
+}
+
 const std::vector<DemoActivity> Activities = {
     {"look", "capture the game window and find the panel and tracker captions", true, LookAtTheGame},
     {"daily-loop", "follow the daily loop in the quest tracker and answer its quest giver", true, FollowTheDailyLoop},
     {"study-chain", "run the daily study chain from the activity panel to its limit of 10 rings", false, RunTheStudyChain},
+    {"escort", "the day's three escorts from the activity panel, refreshing for the mythic grade", false, RunTheDaysEscorts},
     {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", false, AnswerTheQuiz},
 };
 
