@@ -4,7 +4,9 @@
 # 1440 x 840 picture measured in the same run. Exits non-zero when a goal is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Google Benchmark, and OpenCV for the comparison figure only (never linked into the program).
+bash scripts/setup.sh --native libbenchmark-dev libopencv-dev
 BUILD=${BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUILLET_BENCHMARKS=ON -DQUILLET_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target quillet-bench >/dev/null
+cmake --build "$BUILD" -j2 --target quillet-bench >/dev/null
 exec "$BUILD/bench/quillet-bench" "$@"
