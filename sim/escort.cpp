@@ -138,6 +138,11 @@ void EscortAction(GameState& s, int button, int64_t now) {
             break;
         case EscortButton::Start:
             if (e.phase != EscortPhase::Offered) break;
+            if (e.missedStarts > 0) {
+                --e.missedStarts;
+                Record(s, now, "escort start missed");
+                break;
+            }
             e.phase = EscortPhase::OnRoute;
             e.stage = 0;
             e.dueAt = now + EscortRoute[0].ms;

@@ -64,6 +64,7 @@ struct Escort {
     // used up, refreshes step through the grades below the mythic one.
     std::vector<int> rolls;
     int refreshes = 0;            // refreshes made (with items or gold)
+    int missedStarts = 0;         // fault: so many presses of "开始护送" come to nothing
 };
 
 // The panel's go button on the escort entry (count below the limit).

@@ -156,6 +156,34 @@ TEST_F(EscortRun, GivesUpSilentlyWhenTheStartCaptionNeverShows) {
     EXPECT_TRUE(Log().empty());
 }
 
+// The start press made but lost on the way: the follow phase presses the caption that still shows,
+// and ends at the route's "继续护送".
+TEST_F(EscortRun, FollowPhasePressesAStartCaptionStillShowingThenContinues) {
+    Choose(RefreshOnce);
+    Prepare(0, 3, {2});
+    Change([](sim::GameState& s) { s.escort.missedStarts = 1; });
+    EXPECT_FALSE(RunEscort());
+    const int64_t returnedAt = platform::MonotonicMs();
+    const Point q = StartCaptionCentre();
+    EXPECT_EQ(ClicksAt(q).size(), 2u);
+    EXPECT_EQ(Events("escort start missed").size(), 1u);
+    EXPECT_EQ(RefreshClicks().size(), 1u);  // the follow phase does not refresh
+    EXPECT_EQ(Log(), std::vector<std::string>{"刷新一次执行完毕"});
+    ExpectFollowedToTheFirstContinue(returnedAt);
+}
+
+// The start never takes: the follow phase keeps pressing it and gives up after its 1000 turns of
+// at least 500 ms, silently.
+TEST_F(EscortRun, FollowPhaseGivesUpSilentlyWhenContinueNeverShows) {
+    Change([](sim::GameState& s) { s.escort.missedStarts = 1000000; });
+    const int64_t began = platform::MonotonicMs();
+    EXPECT_FALSE(RunEscort());
+    EXPECT_GE(platform::MonotonicMs() - began, 1000 * 500);
+    EXPECT_EQ(ClicksAt(StartCaptionCentre()).size(), 1001u);
+    EXPECT_TRUE(Events("escort continued").empty());
+    EXPECT_TRUE(Log().empty());
+}
+
 // Installed in the routine table, the escort run reads the control panel's radio buttons and
 // reports the day's escorts done to the dispatcher.
 TEST_F(EscortRun, InstalledRoutineReadsTheControlPanel) {
