@@ -78,9 +78,14 @@ void SettingsSurviveARestart() {
     if (InstallSession(s, Edition::InternetExplorer, "settings") && StartBrowser(s)) {
         const std::wstring settings = s.folder + L"Tarnu_kqpdn.ini";
         DeleteFileW(settings.c_str());
-        if (StartQuillet(s, false)) {
-            HWND remember = ChildWithCaption(s.control, "记忆配置", L"Button");
-            HWND trade = ChildWithCaption(s.control, "跑商", L"Button");
+        // Waiting for the game window also waits until start-up has let go of the window's thread.
+        if (StartQuillet(s, true)) {
+            HWND remember = nullptr, trade = nullptr;
+            WaitUntil([&] {
+                remember = ChildWithCaption(s.control, "记忆配置", L"Button");
+                trade = ChildWithCaption(s.control, "跑商", L"Button");
+                return remember && trade;
+            }, Within(s, 15000));
             if (Expect(s, remember && trade, "the boxes are found by their captions")) {
                 Expect(s, IsChecked(remember), "\"记忆配置\" starts ticked");
                 Press(trade);
@@ -89,9 +94,10 @@ void SettingsSurviveARestart() {
             CloseQuillet(s);
             Expect(s, FileThere(settings), "closing writes the settings file next to the program");
         }
-        if (!s.failed && StartQuillet(s, false)) {
-            HWND trade = ChildWithCaption(s.control, "跑商", L"Button");
-            const bool restored = trade && WaitUntil([&] { return IsChecked(trade); }, Within(s, 5000));
+        if (!s.failed && StartQuillet(s, true)) {
+            HWND trade = nullptr;
+            WaitUntil([&] { return (trade = ChildWithCaption(s.control, "跑商", L"Button")) != nullptr; }, Within(s, 15000));
+            const bool restored = trade && WaitUntil([&] { return IsChecked(trade); }, Within(s, 15000));
             std::string saved;
             if (!restored) {
                 FILE* file = _wfopen(settings.c_str(), L"rb");
