@@ -68,10 +68,47 @@ Surface* CreateMemorySurface(int width, int height, int bitsPerPixel) {
     return win32::NewMemorySurface(nullptr, width, height, bitsPerPixel);
 }
 
+namespace {
+
+// A colour no game fills a whole window with; a picture still showing it everywhere after the
+// window was asked to render was not drawn at all.
+constexpr COLORREF UntouchedColour = RGB(0xF8, 0x08, 0xF8);
+constexpr int UntouchedSamples = 8;  // per direction
+
+void FillUntouched(HDC dc, int width, int height) {
+    HBRUSH brush = CreateSolidBrush(UntouchedColour);
+    if (!brush) return;
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+}
+
+// True when every sample of a grid over the picture still holds the fill colour (as the surface's
+// depth stores it, read back at the origin before rendering).
+bool StillUntouched(HDC dc, int width, int height, COLORREF stored) {
+    for (int i = 0; i < UntouchedSamples; ++i)
+        for (int j = 0; j < UntouchedSamples; ++j) {
+            const int x = (2 * i + 1) * width / (2 * UntouchedSamples);
+            const int y = (2 * j + 1) * height / (2 * UntouchedSamples);
+            if (GetPixel(dc, x, y) != stored) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+// PrintWindow can report success without drawing anything (a window of another process under
+// some systems): that counts as a failed render, so that the caller copies from the screen instead.
 bool RenderWindowInto(Surface* target, WindowHandle window) {
     if (!target || !target->dc || !target->bitmap || !IsWindow(win32::ToHwnd(window))) return false;
+    BITMAP description{};
+    if (!GetObjectW(target->bitmap, sizeof(description), &description)) return false;
+    FillUntouched(target->dc, description.bmWidth, description.bmHeight);
+    GdiFlush();
+    const COLORREF stored = GetPixel(target->dc, 0, 0);
     bool rendered = PrintWindow(win32::ToHwnd(window), target->dc, 0) != 0;
     GdiFlush();
+    if (rendered && StillUntouched(target->dc, description.bmWidth, description.bmHeight, stored)) rendered = false;
     return rendered;
 }
 

@@ -114,9 +114,66 @@ void CheckWindowContexts(HWND window) {
     CHECK(platform::WindowContext(0, Kind::Client) == nullptr);
 }
 
+// A window that ignores every request to print itself, as a window of another process can look
+// to PrintWindow: the render "succeeds" without drawing, and the capture must copy from the
+// screen instead.
+constexpr COLORREF SilentWindowColour = RGB(0x30, 0xA0, 0x58);
+
+LRESULT CALLBACK SilentWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    case WM_ERASEBKGND:
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        HBRUSH brush = CreateSolidBrush(SilentWindowColour);
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void CheckSilentWindow() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = SilentWindowProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"QuilletSilentWindow";
+    RegisterClassExW(&windowClass);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"QuilletSilentWindow", L"", WS_POPUP | WS_VISIBLE, 500, 300, 64, 48,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!CHECK_SAID(window != nullptr, "no silent window")) return;
+    UpdateWindow(window);
+    winetest::PumpMessagesFor(200);
+
+    platform::Surface* memory = platform::CreateMemorySurface(64, 48, platform::DisplayBitsPerPixel());
+    CHECK_SAID(memory && !platform::RenderWindowInto(memory, HandleOf(window)), "a render that drew nothing counted");
+    platform::ReleaseSurface(memory);
+
+    Rect area{8, 8, 16, 16};
+    const PixelImage picture = CapturePicture(window, area, true);
+    const uint32_t expected = ((SilentWindowColour & 0xFF) << 16 | (SilentWindowColour & 0xFF00) |
+                               (SilentWindowColour >> 16 & 0xFF)) & ColourMask;
+    bool allExpected = picture.width == 16 && picture.height == 16;
+    for (uint32_t pixel : picture.pixels) allExpected = allExpected && pixel == expected;
+    CHECK_SAID(allExpected, "the capture did not fall back to the screen: " + winetest::Describe(area));
+    DestroyWindow(window);
+    winetest::PumpMessagesFor(50);
+}
+
 }  // namespace
 
 void CheckWindowCaptures() {
+    CheckSilentWindow();
+
     PixelImage caption = winetest::TakePicture(platform::DrawTextPicture(CaptionFont(), CaptionTextUtf8));
     CHECK_SAID(!caption.empty(), "no caption picture to compare with");
     const PixelImage expected = ExpectedClientPicture(caption);

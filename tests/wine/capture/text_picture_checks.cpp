@@ -152,16 +152,15 @@ void CheckTextPictures() {
     // shows the machine's root as drive Z:; scripts/setup.sh installs this font.
     const char fontFile[] = "Z:\\usr\\share\\fonts\\truetype\\wqy\\wqy-zenhei.ttc";
     CHECK_SAID(GetFileAttributesA(fontFile) != INVALID_FILE_ATTRIBUTES, "no fonts-wqy-zenhei on this machine");
-    platform::FontSpec byFile = normalFont, byName = normalFont, unknownFace = normalFont;
-    byFile.height = byName.height = unknownFace.height = -16;
+    platform::FontSpec byFile = normalFont, byName = normalFont;
+    byFile.height = byName.height = -16;
     byFile.face = fontFile;
     byName.face = "WenQuanYi Zen Hei";
-    unknownFace.face = "Quillet no such face";
     const PixelImage fromFile = TextPicture(byFile, CaptionTextUtf8);
     std::string difference = winetest::DescribeDifference(fromFile, TextPicture(byName, CaptionTextUtf8));
     CHECK_SAID(!fromFile.empty() && difference.empty(), "font file against its face name: " + difference);
-    CHECK_SAID(!winetest::DescribeDifference(fromFile, TextPicture(unknownFace, CaptionTextUtf8)).empty(),
-               "the font file drew like an unknown face");
+    // (An unknown face is not compared here: GDI falls back to the one font that has the glyphs,
+    // which on a machine with a single Chinese font is this very font.)
 
     platform::FontSpec noFace = normalFont;
     noFace.face.clear();
