@@ -31,7 +31,8 @@ bool AlreadyUnderWay(const GameState& s, const TrackedQuest& q, Point to, bool t
     if (teleport) return false;
     const bool walking = s.travelling && s.travelQuest == q.id && s.travelTo == to;
     const bool fighting = s.fightEnd >= 0 && s.fightQuest == q.id && s.position == to;
-    return walking || fighting;
+    const bool talking = !s.travelling && s.dialog.open && s.dialog.quest == q.id && s.position == to;
+    return walking || fighting || talking;
 }
 
 bool ArrivedWhereQuestIs(const TrackedQuest& q, Point position) {

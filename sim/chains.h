@@ -10,8 +10,8 @@
 
 namespace sim {
 
-// A click on the quest's route while the character already walks there, or already fights
-// there, changes nothing (only the boots' teleport starts anew).
+// A click on the quest's route while the character already walks there, fights there, or
+// talks to the quest's NPC there, changes nothing (only the boots' teleport starts anew).
 bool AlreadyUnderWay(const GameState& state, const TrackedQuest& quest, Point to, bool teleport);
 // Whether the character stands where the quest's current stage happens: its step's place, or
 // its giver.

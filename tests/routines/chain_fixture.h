@@ -70,10 +70,11 @@ struct BotOnGame : GameOnDesktop {
 
     // Runs the routine on a run thread for at most maxMs of virtual time, then stops it. True
     // when the routine ended by itself.
-    bool Run(const std::function<void()>& routine, int64_t maxMs) {
+    // `until`, when given, is asked every second of game time and stops the routine early.
+    bool Run(const std::function<void()>& routine, int64_t maxMs, const std::function<bool()>& until = {}) {
         RunThread thread = StartRunThread(routine);
         const int64_t end = platform::MonotonicMs() + maxMs;
-        while (IsRunThreadRunning(thread) && platform::MonotonicMs() < end) platform::SleepMs(1000);
+        while (IsRunThreadRunning(thread) && platform::MonotonicMs() < end && !(until && until())) platform::SleepMs(1000);
         const bool ended = !IsRunThreadRunning(thread);
         StopRunThread(thread);
         WaitForRunThread(thread);
