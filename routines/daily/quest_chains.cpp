@@ -63,7 +63,7 @@ void RunQuestChain(const QuestChainKind& chain) {
     }
     const RewardUpgradeRule rule{chain.ringsUpgrade, chain.thresholdUpgrade, chain.goldPromptLine};
     std::vector<Rect> areas;
-    bool itemsExhausted = false;
+    bool ItemsExhausted = false;
     int misses = 0;  // turns without a successful tracker click
     int lost = 0;    // failed tracker searches in a row
     for (int turn = 0;; ++turn) {
@@ -83,7 +83,7 @@ void RunQuestChain(const QuestChainKind& chain) {
         if (!chain.dialogAreas.empty()) {
             areas.clear();
             for (Rect (*area)() : chain.dialogAreas) areas.push_back(area());
-            AnswerQuestDialog(areas, rule, chain.key, itemsExhausted);
+            AnswerQuestDialog(areas, rule, chain.key, ItemsExhausted);
         }
         AfterTheDialog(chain.after);
         Delay(chain.turnWaitMs);
@@ -101,7 +101,7 @@ void DailyBounty() { RunQuestChain(QuestChainByKey("悬")); }
 void AllDailies() {
     static const char* const Keys[] = {"日", "周", "屠", "珍", "公", "修"};
     std::string current = "日";
-    bool itemsExhausted = false;
+    bool ItemsExhausted = false;
     for (;;) {
         if (!ClickQuestTrackerEntry(current) && !FindTrackerQuest(current, true)) {
             for (const char* key : Keys)
@@ -111,7 +111,7 @@ void AllDailies() {
                 }
         }
         const RewardUpgradeRule rule{current == "日", true, GoldPromptLine};
-        AnswerQuestDialog({BottomHalfRect(), BottomHalfRect()}, rule, current, itemsExhausted);
+        AnswerQuestDialog({BottomHalfRect(), BottomHalfRect()}, rule, current, ItemsExhausted);
         SelectOfferedQuest();
         Delay(0);
     }

@@ -17,13 +17,13 @@ bool RichnessBelowThreshold(Point s) {
     return ReadNumber(MakeRect(s.x - 82, s.y - 62, 20, 20), 3) < RewardThreshold.load();
 }
 
-bool WantsUpgrade(Point s, const RewardUpgradeRule& rule, const std::string& key, bool itemsExhausted) {
+bool WantsUpgrade(Point s, const RewardUpgradeRule& rule, const std::string& key, bool ItemsExhausted) {
     if (RewardUpgradeMode.load() == RewardUpgrade::Rings) return rule.rings && key == "日" && AtUpgradeRing(s);
-    return rule.threshold && !itemsExhausted && RichnessBelowThreshold(s);
+    return rule.threshold && !ItemsExhausted && RichnessBelowThreshold(s);
 }
 
 // Clicks "提升奖励"; when the game then asks for gold (no upgrade item left), cancels that.
-void UpgradeReward(Point t, Point s, const RewardUpgradeRule& rule, bool& itemsExhausted) {
+void UpgradeReward(Point t, Point s, const RewardUpgradeRule& rule, bool& ItemsExhausted) {
     ClickAt(s, 100, 0, 0);
     AppendLog("提升奖励");
     Delay(500);
@@ -31,14 +31,14 @@ void UpgradeReward(Point t, Point s, const RewardUpgradeRule& rule, bool& itemsE
     if (!FindText(MakeRect(t.x, t.y - 200, 200, 200), "提升奖励", false, g)) return;
     ClickAt(g, 100, 44, 87);  // the prompt's cancel button
     AppendLog(rule.goldPromptLine);
-    itemsExhausted = true;
+    ItemsExhausted = true;
     Delay(800);
 }
 
 }  // namespace
 
 bool AnswerQuestDialog(const std::vector<Rect>& areas, const RewardUpgradeRule& rule, const std::string& key,
-                       bool& itemsExhausted) {
+                       bool& ItemsExhausted) {
     Point t;
     bool found = false;
     for (const Rect& area : areas)
@@ -47,8 +47,8 @@ bool AnswerQuestDialog(const std::vector<Rect>& areas, const RewardUpgradeRule& 
 
     Point s;  // the "提升奖励" button, by its first character
     if ((rule.rings || rule.threshold) && FindBoldText(MakeRect(t.x + 150, t.y - 80, 100, 80), "提", false, s) &&
-        WantsUpgrade(s, rule, key, itemsExhausted))
-        UpgradeReward(t, s, rule, itemsExhausted);
+        WantsUpgrade(s, rule, key, ItemsExhausted))
+        UpgradeReward(t, s, rule, ItemsExhausted);
 
     ClickAt(t, 100, 0, 0);
     AppendLog("接受完成任务");

@@ -41,10 +41,10 @@ struct RewardUpgradeRule {
 
 // Finds the bold "任务" of an NPC quest dialog in the areas, in order; upgrades the reward when the
 // rule and the selected upgrade mode say so; clicks "任务" (accept or hand in). False when no area
-// shows "任务". itemsExhausted belongs to the calling routine's run: set when the gold prompt
+// shows "任务". ItemsExhausted belongs to the calling routine's run: set when the gold prompt
 // showed, after which the threshold rule tries no more upgrades.
 bool AnswerQuestDialog(const std::vector<Rect>& areas, const RewardUpgradeRule& rule, const std::string& key,
-                       bool& itemsExhausted);
+                       bool& ItemsExhausted);
 
 // In the quest-choice dialog: claims the rewards waiting there, skips the finished slots, and
 // clicks the offer with the most silver (the upper one of equal offers).

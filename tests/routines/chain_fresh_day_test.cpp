@@ -45,7 +45,11 @@ TEST_P(ChainFreshDay, RunsToItsLimitAndEndsWithItsLines) {
     for (const sim::TrackedQuest& q : s.tracker) EXPECT_NE(q.tag, day.key);
     EXPECT_EQ(g.Events("finished " + std::string(day.name)), 1);
     EXPECT_EQ(g.Events("handed in " + std::string(day.name) + " ring ", true), day.limit);
-    EXPECT_EQ(g.ScrollUpClicksAfter("finished " + std::string(day.name)), 8 * day.lostSearches);
+    const int searchClicksAfter = g.ScrollUpClicksAfter("finished " + std::string(day.name));
+    EXPECT_EQ(searchClicksAfter, 8 * day.lostSearches);
+    // Beyond the start's search, the tracker is searched now and then while the quest is there:
+    // the turns without a tracker click add up.
+    EXPECT_GT(g.Events("click 982,276") - searchClicksAfter, 8);
 
     const QuestChainKind& chain = QuestChainByKey(day.key);
     const std::vector<std::string> lines = g.log.withoutTrackerLines();
