@@ -11,6 +11,7 @@ namespace platform {
 struct Surface {
     HDC dc = nullptr;
     HWND window = nullptr;             // set for a window's device context
+    bool wholeWindow = false;          // a window context: of the whole window, not the client area
     HBITMAP bitmap = nullptr;          // set for a memory surface
     HGDIOBJ previousBitmap = nullptr;  // what the memory context held before `bitmap`
 };

@@ -112,11 +112,41 @@ bool RenderWindowInto(Surface* target, WindowHandle window) {
     return rendered;
 }
 
+namespace {
+
+// Where (0, 0) of a window context lies on the screen.
+POINT ContextOriginOnScreen(const Surface& context) {
+    if (context.wholeWindow) {
+        RECT outer{};
+        GetWindowRect(context.window, &outer);
+        return {outer.left, outer.top};
+    }
+    POINT origin{0, 0};
+    ClientToScreen(context.window, &origin);
+    return origin;
+}
+
+// Some systems refuse to copy from the context of a window of another process; what the window
+// shows on screen is the same picture.
+bool CopyFromScreenInstead(const Surface& context, HDC target, Rect area) {
+    if (!context.window) return false;
+    const POINT origin = ContextOriginOnScreen(context);
+    HDC screen = GetDC(nullptr);
+    if (!screen) return false;
+    const bool copied = StretchBlt(target, 0, 0, area.w, area.h, screen, origin.x + area.x, origin.y + area.y, area.w,
+                                   area.h, SRCCOPY) != 0;
+    ReleaseDC(nullptr, screen);
+    return copied;
+}
+
+}  // namespace
+
 Surface* CopySurfaceArea(Surface* source, Rect area) {
     if (!source || !source->dc || area.w <= 0 || area.h <= 0) return nullptr;
     Surface* copy = win32::NewMemorySurface(source->dc, area.w, area.h, 0);
     if (!copy) return nullptr;
-    if (!StretchBlt(copy->dc, 0, 0, area.w, area.h, source->dc, area.x, area.y, area.w, area.h, SRCCOPY)) {
+    if (!StretchBlt(copy->dc, 0, 0, area.w, area.h, source->dc, area.x, area.y, area.w, area.h, SRCCOPY) &&
+        !CopyFromScreenInstead(*source, copy->dc, area)) {
         ReleaseSurface(copy);
         return nullptr;
     }
@@ -138,6 +168,7 @@ Surface* WindowContext(WindowHandle window, WindowContextKind kind) {
     auto* surface = new Surface;
     surface->dc = dc;
     surface->window = hwnd;
+    surface->wholeWindow = kind == WindowContextKind::WindowWithOptions || kind == WindowContextKind::WholeWindow;
     return surface;
 }
 

@@ -4,6 +4,7 @@
 // one) and shows the simulated game in the plug-in window on the real clock: painted on the
 // screen and when asked to print itself, fed with the mouse and key messages posted to it. The
 // end-to-end driver talks to it through the commands of browser_protocol.h.
+#include <algorithm>
 #include <windows.h>
 #include <shellapi.h>
 
@@ -102,7 +103,11 @@ bool WriteReport(const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "width=" << s.width << "\nheight=" << s.height << "\nquiz_open=" << (s.quiz.open ? 1 : 0)
         << "\nquiz_questions=" << s.quiz.questions.size() << "\nquiz_current=" << s.quiz.current
-        << "\nquiz_correct=" << s.quiz.correct << "\nevents=" << sim::GameEvents(*TheGame).size() << "\n";
+        << "\nquiz_correct=" << s.quiz.correct << "\nevents=" << s.events.size() << "\n";
+    // The last events, for a test that failed to say what the game saw.
+    const size_t shown = std::min<size_t>(s.events.size(), 20);
+    for (size_t i = s.events.size() - shown; i < s.events.size(); ++i)
+        out << "event=" << s.events[i].ms << " " << s.events[i].what << "\n";
     return bool(out);
 }
 

@@ -130,6 +130,12 @@ void ReportFailure(Session& s) {
     const size_t first = lines.size() > 30 ? lines.size() - 30 : 0;
     for (size_t i = first; i < lines.size(); ++i) std::printf("  | %s\n", lines[i].c_str());
     if (lines.empty()) std::printf("  | (no lines: the control window is gone or empty)\n");
+    const std::wstring state = s.folder + L"game_state_failure.txt";
+    if (BrowserCommand(s, "report " + Narrow(state))) {
+        std::printf("the game's state:\n");
+        std::ifstream in(Narrow(state));
+        for (std::string line; std::getline(in, line);) std::printf("  = %s\n", line.c_str());
+    }
     const std::string file = Narrow(ResultsFolder()) + "e2e_failure_" + s.name + "_" + std::to_string(DisplayDepth()) + "bpp.png";
     if (controlwindowtest::WritePng(file, WholeScreen())) std::printf("  screen saved as %s\n", file.c_str());
     std::fflush(stdout);
