@@ -14,40 +14,11 @@
 #include "engine/capture.h"
 #include "platform/platform.h"
 #include "quiz/question_bank.h"
+#include "support/collected_log.h"
 
 namespace quiz_fixture {
 
-// Every logged text (time stamp removed), also those the log's 100-line clearing drops from view.
-struct CollectedLog {
-    std::mutex lock;
-    std::vector<std::string> texts;
-
-    CollectedLog() {
-        ResetActivityLog();
-        SetActivityLogListener([this](LogChange change, const std::string& line) {
-            if (change != LogChange::LineAdded) return;
-            std::lock_guard<std::mutex> hold(lock);
-            const size_t stamp = line.find(']');
-            texts.push_back(stamp == std::string::npos ? line : line.substr(stamp + 1));
-        });
-    }
-    ~CollectedLog() { ResetActivityLog(); }
-
-    std::vector<std::string> all() {
-        std::lock_guard<std::mutex> hold(lock);
-        return texts;
-    }
-    int count(const std::string& text) {
-        int n = 0;
-        for (const std::string& t : all()) n += t == text;
-        return n;
-    }
-    int countStartingWith(const std::string& prefix) {
-        int n = 0;
-        for (const std::string& t : all()) n += t.rfind(prefix, 0) == 0;
-        return n;
-    }
-};
+using testing_support::CollectedLog;
 
 // The temporary folder (TMPDIR) pointed at a fresh folder for the test, and a settings folder.
 struct TempFolders {

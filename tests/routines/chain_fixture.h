@@ -13,42 +13,11 @@
 #include "engine/engine.h"
 #include "gamewindow/settings_globals.h"
 #include "sim/game_fixture.h"
+#include "support/collected_log.h"
 
 namespace routines_fixture {
 
-// Every logged text without its time stamp, also those the log's 100-line clearing drops.
-struct CollectedLog {
-    std::mutex lock;
-    std::vector<std::string> texts;
-
-    CollectedLog() {
-        ResetActivityLog();
-        SetActivityLogListener([this](LogChange change, const std::string& line) {
-            if (change != LogChange::LineAdded) return;
-            std::lock_guard<std::mutex> hold(lock);
-            const size_t stamp = line.find(']');
-            texts.push_back(stamp == std::string::npos ? line : line.substr(stamp + 1));
-        });
-    }
-    ~CollectedLog() { ResetActivityLog(); }
-
-    std::vector<std::string> all() {
-        std::lock_guard<std::mutex> hold(lock);
-        return texts;
-    }
-    int count(const std::string& text) {
-        int n = 0;
-        for (const std::string& t : all()) n += t == text;
-        return n;
-    }
-    // The texts without the tracker's "【x】矩形画出完毕" lines.
-    std::vector<std::string> withoutTrackerLines() {
-        std::vector<std::string> out;
-        for (const std::string& t : all())
-            if (t.find("矩形画出完毕") == std::string::npos) out.push_back(t);
-        return out;
-    }
-};
+using testing_support::CollectedLog;
 
 struct BotOnGame : GameOnDesktop {
     CollectedLog log;
