@@ -50,8 +50,7 @@ std::vector<std::string> ListLines(HWND window);
 // True when the window answers messages within `ms`.
 bool Responds(HWND window, int ms);
 
-// The part `area` of the screen as it is shown.
-PixelImage ScreenPicture(RECT area);
+// The whole screen as it is shown.
 PixelImage WholeScreen();
 
 }  // namespace e2e

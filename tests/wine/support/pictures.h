@@ -25,4 +25,7 @@ PixelImage TakePicture(platform::Surface* surface);
 
 std::string Describe(const Rect& area);
 
+// What the screen shows in `area` (screen coordinates), colours unmasked.
+PixelImage ScreenPicture(RECT area);
+
 }  // namespace winetest
