@@ -34,6 +34,17 @@ HWND ChildWithText(HWND window, const std::string& text) {
     return nullptr;
 }
 
+// True when line `index` of the list box ends with `text` (the line has the time in front).
+bool ListLineEndsWith(HWND list, int index, const std::string& text) {
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, WPARAM(index), 0);
+    if (length == LB_ERR) return false;
+    std::wstring line(size_t(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, WPARAM(index), LPARAM(line.data()));
+    line.resize(size_t(length));
+    const std::string seen = Narrow(line.c_str());
+    return seen.size() >= text.size() && seen.compare(seen.size() - text.size(), text.size(), text) == 0;
+}
+
 // The window as it shows on the screen, child controls included (a window's own picture
 // service leaves the children out).
 PixelImage PictureOf(HWND window) {
@@ -63,12 +74,16 @@ int main() {
     CHECK(tabs != nullptr);
     CHECK(TabCtrl_GetItemCount(tabs) == 6);
 
-    // Lines of the activity log land in the list box, the last one selected.
+    // Lines of the activity log land in the list box, the last one selected. (The geometry watch
+    // may have logged a line of its own before them.)
     AppendLog("控制窗口测试");
     AppendLog("第二行");
     winetest::PumpMessagesFor(100);
     HWND list = FindWindowExW(window, nullptr, L"LISTBOX", nullptr);
-    CHECK(list && SendMessageW(list, LB_GETCOUNT, 0, 0) == 2 && SendMessageW(list, LB_GETCURSEL, 0, 0) == 1);
+    const int count = list ? int(SendMessageW(list, LB_GETCOUNT, 0, 0)) : 0;
+    CHECK_SAID(count >= 2 && ListLineEndsWith(list, count - 2, "控制窗口测试") && ListLineEndsWith(list, count - 1, "第二行"),
+               std::to_string(count) + " lines");
+    CHECK(list && SendMessageW(list, LB_GETCURSEL, 0, 0) == count - 1);
 
     const std::string depth = std::to_string(DisplayBitsPerPixel()) + "bpp";
     const char* probes[6] = {"开启主线任务", "经验试炼", "宠物天堂（英雄）", "自动喊话", "", SupportPageAddress};
