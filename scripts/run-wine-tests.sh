@@ -28,6 +28,10 @@ on_display() {
   # The game's captions are drawn in SimSun; Debian's stand-in is the bitmap-carrying Sharp face.
   timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 宋体 /t REG_SZ \
     /d "WenQuanYi Zen Hei Sharp" /f >>"$logs/setup.log" 2>&1 || { echo "could not map the font"; status=1; }
+  # Xvfb runs no window manager: Wine places and maximises its windows itself, so that a maximised
+  # window is where Windows says it is (the screen copy of the capture relies on it).
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    >>"$logs/setup.log" 2>&1 || { echo "could not set up window placement"; status=1; }
 
   local version seen
   version="Quillet $(tr -d '\r\n' <"$root/resources/version.txt")"

@@ -200,14 +200,7 @@ void BackgroundModeWithF10() {
 int main() {
     StartUpFindsTheGame(Edition::InternetExplorer, "startup-ie");
     StartUpFindsTheGame(Edition::Chrome, "startup-chrome");
-    // Under Wine the program sees the game's quiz only through a copy of the screen (a window of
-    // another process neither prints itself nor lends its device context), and that copy has
-    // been seen to land beside the game window, so the double-clicks miss the answers. Run it
-    // with QUILLET_E2E_QUIZ=1 where that is settled.
-    if (GetEnvironmentVariableW(L"QUILLET_E2E_QUIZ", nullptr, 0) > 0)
-        QuizEndToEnd();
-    else
-        std::printf("e2e: quiz scenario not run (set QUILLET_E2E_QUIZ=1)\n");
+    QuizEndToEnd();
     SettingsSurviveARestart();
     StartThenStop();
     BackgroundModeWithF10();
