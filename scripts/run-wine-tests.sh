@@ -86,6 +86,7 @@ if [ ${#programs[@]} -eq 0 ] || [ ! -f "$build/app/win32/quillet.exe" ]; then
   exit 1
 fi
 mkdir -p "$logs"
+rm -f "$logs"/*.png "$build"/tests/wine/*.png  # pictures of an earlier run would pass for this one's
 # A server of this prefix still running from an earlier, interrupted run holds the old display.
 timeout 60 wineserver -k >/dev/null 2>&1
 
