@@ -121,9 +121,9 @@ void RunTheDaysEscorts(sim::Game& game) {
 const std::vector<DemoActivity> Activities = {
     {"look", "capture the game window and find the panel and tracker captions", true, LookAtTheGame},
     {"daily-loop", "follow the daily loop in the quest tracker and answer its quest giver", true, FollowTheDailyLoop},
-    {"study-chain", "run the daily study chain from the activity panel to its limit of 10 rings", false, RunTheStudyChain},
-    {"escort", "the day's three escorts from the activity panel, refreshing for the mythic grade", false, RunTheDaysEscorts},
-    {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", false, AnswerTheQuiz},
+    {"study-chain", "run the daily study chain from the activity panel to its limit of 10 rings", true, RunTheStudyChain},
+    {"escort", "the day's three escorts from the activity panel, refreshing for the mythic grade", true, RunTheDaysEscorts},
+    {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", true, AnswerTheQuiz},
 };
 
 }  // namespace
