@@ -7,7 +7,10 @@
 //   findpicture-17x4  FindPicture's search of the 17 x 4 DungeonEntryTemplate, absent
 //   findpicture-21x1  the same for the 21 x 1 LinkUnderlineTemplate
 //   opencv-same-find  OpenCV's matchTemplate locating the same caption (comparison only)
-//   bank-load         building 1,374 text templates (687 at 12 px, 687 at 14 px), in seconds
+//   quiz-recognise    the quiz's recognition of one question against the 687 loaded questions,
+//                     the question on screen being the bank's last one
+//   bank-load         the question bank's whole load (the stored bank through the temporary file,
+//                     1,374 text templates), in seconds
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,9 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/activity_log.h"
 #include "engine/pictures.h"
 #include "engine/text_search.h"
 #include "platform/platform.h"
+#include "quiz/question_bank.h"
+#include "quiz/quiz_answering.h"
 #include "resources/embedded.h"
 
 #ifdef QUILLET_BENCH_OPENCV
@@ -206,21 +212,43 @@ void BM_OpenCvSameFind(benchmark::State& state) {
 }
 #endif
 
+// The real load of the stored bank, timed once; 0 when it did not fill the tables.
 double BankLoadSeconds() {
-    std::mt19937 rng(687);
-    std::vector<std::string> answers, questions;
-    for (int i = 0; i < 687; ++i) {
-        answers.push_back(RandomText(rng, 2, 18));
-        questions.push_back(RandomText(rng, 2, 18));
-    }
+    ResetQuestionBank();
     const auto start = std::chrono::steady_clock::now();
-    size_t points = 0;
-    for (int i = 0; i < 687; ++i) {
-        points += MakeTextTemplate(answers[size_t(i)], "宋体", -12).points.size();
-        points += MakeTextTemplate(questions[size_t(i)], "宋体", -14).points.size();
+    LoadQuestionBank("");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return BankLoadedFlag.load() == 1 ? seconds : 0;
+}
+
+// The quiz window over the busy picture, showing the last question of the loaded bank, so that
+// every stored question is tried before the one that matches.
+struct QuizScreen {
+    PixelImage picture;
+    QuizLayout layout;
+    int lastSlot = 0;
+
+    QuizScreen() {
+        picture = TheScene().picture;
+        for (int k = BankSlots; k >= 1 && lastSlot == 0; --k)
+            if (!QuestionTexts[size_t(k)].empty()) lastSlot = k;
+        const Point label{600, 560};
+        for (int y = label.y - 10; y < label.y + 170; ++y)
+            for (int x = label.x - 40; x < label.x + 320; ++x) picture.at(x, y) = 0x182838;
+        DrawText(picture, label.x, label.y, "当前题目", 0xF8E080, -14);
+        if (lastSlot) DrawText(picture, label.x - 20, label.y + 22, QuestionTexts[size_t(lastSlot)], 0xF8F8F8, -14);
+        layout = QuizLayoutAt(label);
     }
-    benchmark::DoNotOptimize(points);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+};
+
+void BM_QuizRecognise(benchmark::State& state) {
+    static QuizScreen* screen = new QuizScreen;
+    if (BankLoadedFlag.load() != 1 || screen->lastSlot == 0) state.SkipWithError("the bank is not loaded");
+    for (auto _ : state) {
+        const int slot = RecogniseQuestion(screen->picture, screen->layout);
+        if (slot != screen->lastSlot) state.SkipWithError("the question on screen was not recognised");
+        benchmark::DoNotOptimize(slot);
+    }
 }
 
 // Keeps each benchmark's processor time per iteration and prints nothing itself. Processor time,
@@ -245,6 +273,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("baseline-memcpy", BM_Baseline)->MinTime(0.3);
     benchmark::RegisterBenchmark("findtext-miss", BM_FindTextMiss)->MinTime(0.3);
     benchmark::RegisterBenchmark("quiz-worst-700", BM_QuizWorst700)->MinTime(0.3);
+    benchmark::RegisterBenchmark("quiz-recognise", BM_QuizRecognise)->MinTime(0.3);
     benchmark::RegisterBenchmark("findpicture-17x4", BM_FindPicture17x4)->MinTime(0.3);
     benchmark::RegisterBenchmark("findpicture-21x1", BM_FindPicture21x1)->MinTime(0.3);
 #ifdef QUILLET_BENCH_OPENCV
@@ -252,16 +281,16 @@ int main(int argc, char** argv) {
 #endif
     benchmark::Initialize(&argc, argv);
     TheScene();  // built before any timing
+    const double bankLoad = BankLoadSeconds();  // the quiz benchmark needs the loaded bank
 
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    const double bankLoad = BankLoadSeconds();
 
     const double baseline = collector.seconds.count("baseline-memcpy") ? collector.seconds["baseline-memcpy"] : 0;
     std::printf("baseline: memcpy of the %d x %d picture (%.1f MB) takes %.3f ms\n", Width, Height,
                 Width * Height * 4 / 1e6, baseline * 1e3);
     const std::pair<const char*, double> goals[] = {
-        {"findtext-miss", 10}, {"quiz-worst-700", 20}, {"findpicture-17x4", 5}, {"findpicture-21x1", 5},
+        {"findtext-miss", 10}, {"quiz-worst-700", 20}, {"quiz-recognise", 20}, {"findpicture-17x4", 5}, {"findpicture-21x1", 5},
         {"opencv-same-find", 0}};
     int missed = 0;
     for (const auto& [name, goal] : goals) {
@@ -282,7 +311,12 @@ int main(int argc, char** argv) {
             std::printf("%s: %.2fx baseline (for comparison, no goal)\n", name, ratio);
         }
     }
-    std::printf("bank-load: %.2f s (goal < 2 s)\n", bankLoad);
-    if (bankLoad >= 2) ++missed;
+    if (bankLoad > 0) {
+        std::printf("bank-load: %.2f s (goal < 2 s)\n", bankLoad);
+        if (bankLoad >= 2) ++missed;
+    } else {
+        std::printf("bank-load: failed: the stored bank did not load\n");
+        ++missed;
+    }
     return missed == 0 ? 0 : 1;
 }
