@@ -74,16 +74,17 @@ int main() {
     CHECK(tabs != nullptr);
     CHECK(TabCtrl_GetItemCount(tabs) == 6);
 
-    // Lines of the activity log land in the list box, the last one selected. (The geometry watch
-    // may have logged a line of its own before them.)
+    // Lines of the activity log land in the list box one after the other, the last line selected.
+    // (The geometry watch may log a line of its own before or after them.)
     AppendLog("控制窗口测试");
     AppendLog("第二行");
     winetest::PumpMessagesFor(100);
     HWND list = FindWindowExW(window, nullptr, L"LISTBOX", nullptr);
     const int count = list ? int(SendMessageW(list, LB_GETCOUNT, 0, 0)) : 0;
-    CHECK_SAID(count >= 2 && ListLineEndsWith(list, count - 2, "控制窗口测试") && ListLineEndsWith(list, count - 1, "第二行"),
-               std::to_string(count) + " lines");
-    CHECK(list && SendMessageW(list, LB_GETCURSEL, 0, 0) == count - 1);
+    int first = 0;
+    while (first < count && !ListLineEndsWith(list, first, "控制窗口测试")) ++first;
+    CHECK_SAID(first + 1 < count && ListLineEndsWith(list, first + 1, "第二行"), std::to_string(count) + " lines");
+    CHECK(list && count > 0 && SendMessageW(list, LB_GETCURSEL, 0, 0) == count - 1);
 
     const std::string depth = std::to_string(DisplayBitsPerPixel()) + "bpp";
     const char* probes[6] = {"开启主线任务", "经验试炼", "宠物天堂（英雄）", "自动喊话", "", SupportPageAddress};
