@@ -44,6 +44,7 @@ bool AllPointsMatch(const uint32_t* corner, uint32_t key, const CompiledTemplate
         const size_t i = OrderIndex(j, n);
         if (i == c.anchorIndex) continue;
         const TextPoint& p = points[i];
+        if (p.dx < 1 || p.dy < 1 || p.dx > c.width || p.dy > c.height) return false;  // never read outside
         if ((corner[OffsetOf(p, c.pictureWidth)] == key) != (p.isInk != 0)) return false;
     }
     return true;
@@ -218,6 +219,8 @@ bool Compile(const TextTemplate& tmpl, const TextSearchPlan& plan, int32_t pictu
     if (!plan.searchable || pictureWidth <= 0) return false;
     out.source = &tmpl;
     out.pictureWidth = pictureWidth;
+    out.width = plan.width;
+    out.height = plan.height;
     out.anchorIndex = plan.anchorIndex;
     out.anchor = OffsetOf(plan.anchor, pictureWidth);
     for (size_t k = 0; k < FirstChecks; ++k) {

@@ -17,6 +17,7 @@ struct CompiledTemplate {
     static constexpr size_t FirstChecks = TextSearchPlan::FirstChecks;
     const TextTemplate* source = nullptr;
     int32_t pictureWidth = 0;
+    int32_t width = 0, height = 0;  // the template's size: no point may read outside it
     size_t anchorIndex = 0;  // index into source->points
     ptrdiff_t anchor = 0;    // offset of the anchor pixel
     std::array<ptrdiff_t, FirstChecks> offsets{};

@@ -39,14 +39,15 @@ struct TextSearchPlan {
     // The points a candidate is checked against first, chosen to drop most candidates within the
     // first few checks (padded with the anchor, which always matches as ink).
     std::array<TextPoint, FirstChecks> first{};
+    std::array<size_t, FirstChecks> firstIndex{};  // where each of `first` stands in the points
 };
 
 // points[0] (entry 1) is the centre offset {inkWidth / 2, inkHeight / 2, 0};
 // points[1] (entry 2) is the template size {width, height, 0};
 // points[2..] (entries 3..) are the points, dx and dy counted from 1 at the template's top-left
 // corner. The first ink point among them is the anchor. An empty list is the failed template.
-// The builder fills `plan`. A template assembled by hand, without a plan, is planned by every
-// search; one whose points are changed after it was planned must be planned again (PlanTextSearch).
+// The builder fills `plan`. A template assembled by hand, without a plan, or one whose size, point
+// count, anchor or first checks no longer agree with its plan, is planned afresh by the search.
 struct TextTemplate {
     std::vector<TextPoint> points;
     TextSearchPlan plan;

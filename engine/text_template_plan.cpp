@@ -40,6 +40,7 @@ struct Picker {
 
     void Pick(size_t i) {
         picked[i] = true;
+        plan.firstIndex[count] = i;
         plan.first[count++] = points[i];
         if (!points[i].isInk) return;
         for (size_t k = 2; k < points.size(); ++k)
@@ -88,7 +89,10 @@ void PickFirstChecks(const std::vector<TextPoint>& points, TextSearchPlan& plan)
     for (size_t k = 2; k < n && !picker.Full(); ++k)
         if (!picker.picked[k]) picker.Pick(k);
     // Fewer points than checks: the anchor, which always has the key colour.
-    while (!picker.Full()) plan.first[picker.count++] = {plan.anchor.dx, plan.anchor.dy, 1};
+    while (!picker.Full()) {
+        plan.firstIndex[picker.count] = plan.anchorIndex;
+        plan.first[picker.count++] = {plan.anchor.dx, plan.anchor.dy, 1};
+    }
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ TextTemplate HandMadeTemplate(Random& r) {
     return t;
 }
 
+// A point of a planned template changed afterwards: its colour flipped, moved inside its size, or
+// moved outside it. The search must notice that the plan no longer fits, or be unharmed by it.
+void EditAfterPlanning(TextTemplate& t, Random& r) {
+    if (t.points.size() < 3) return;
+    TextPoint& p = t.points[size_t(r.Int(2, int(t.points.size()) - 1))];
+    const int how = r.Int(0, 9);
+    if (how < 5) p.isInk = p.isInk ? 0 : 1;
+    else if (how < 8) p.dx = r.Int(1, t.width());
+    else p.dy = t.height() + 1;
+}
+
 // The template's points drawn at (x, y): ink in `ink`, background in other colours.
 void Plant(PixelImage& picture, const TextTemplate& t, int x, int y, uint32_t ink, Random& r) {
     for (size_t i = 2; i < t.points.size(); ++i) {
@@ -121,8 +132,9 @@ TEST(TextSearchEquivalence, FastSearchGivesThePlainSearchsAnswerOnRandomCases) {
     Random r;
     int found = 0, cases = 0;
     for (int round = 0; round < 20000; ++round) {
-        const TextTemplate t = r.Chance(75) ? BuiltTemplate(r) : HandMadeTemplate(r);
+        TextTemplate t = r.Chance(75) ? BuiltTemplate(r) : HandMadeTemplate(r);
         if (t.empty()) continue;
+        if (r.Chance(10)) EditAfterPlanning(t, r);
         // Mostly a little larger than the template, now and then smaller or much wider.
         const int width = std::max(1, t.width() + r.Int(-3, r.Chance(20) ? 80 : 20));
         const int height = std::max(1, t.height() + r.Int(-3, 15));
