@@ -20,12 +20,12 @@ const ChainLink ChromeChain[] = {
 };
 
 WindowHandle AddChild(SimDesktop& desktop, WindowHandle parent, const ChainLink& link, Rect rect) {
-    WindowSpec spec;
-    spec.parent = parent;
-    spec.className = link.className;
-    spec.title = link.title;
-    spec.rect = rect;
-    return desktop.AddWindow(spec);
+    WindowSpec shape;
+    shape.parent = parent;
+    shape.className = link.className;
+    shape.title = link.title;
+    shape.rect = rect;
+    return desktop.AddWindow(shape);
 }
 
 }  // namespace

@@ -172,13 +172,13 @@ void ApplyMirroredSettings() {
 
 void CreateControlPanel() {
     ClearControls();
-    for (const ControlSpec& spec : ControlTable()) {
+    for (const ControlSpec& control : ControlTable()) {
         ControlState state;
-        state.kind = spec.kind;
-        state.text = spec.caption;
-        state.ticked = spec.ticked;
-        state.radioGroup = spec.radioGroup;
-        DefineControl(spec.name, state);
+        state.kind = control.kind;
+        state.text = control.caption;
+        state.ticked = control.ticked;
+        state.radioGroup = control.radioGroup;
+        DefineControl(control.name, state);
     }
     ConnectActivityLog();
     LoadSettings();

@@ -135,7 +135,7 @@ const ControlSpec Table[] = {
 std::span<const ControlSpec> ControlTable() { return Table; }
 
 const ControlSpec* FindControlSpec(const char* name) {
-    for (const ControlSpec& spec : Table)
-        if (std::strcmp(spec.name, name) == 0) return &spec;
+    for (const ControlSpec& control : Table)
+        if (std::strcmp(control.name, name) == 0) return &control;
     return nullptr;
 }

@@ -51,7 +51,7 @@ std::wstring WindowText(HWND window) {
 }
 
 struct BuiltControl {
-    const ControlSpec* spec;
+    const ControlSpec* entry;
     HWND window;
     // What was last shown from the states: other code (background mode, docking) may change a
     // control directly, and only a change of the state itself is shown over that.
@@ -92,17 +92,17 @@ int WindowDpi(HWND window) {
 }
 
 // The client rectangle of a control: tab pages sit in the tab control's display area.
-RECT ControlRect(const ControlSpec& spec) {
-    int x = spec.place.x;
-    int y = spec.place.y;
-    if (spec.tab >= 0) {
+RECT ControlRect(const ControlSpec& entry) {
+    int x = entry.place.x;
+    int y = entry.place.y;
+    if (entry.tab >= 0) {
         RECT page = {0, 0, Scale(TabControlPlace.w), Scale(TabControlPlace.h)};
         TabCtrl_AdjustRect(Window().tabs, FALSE, &page);
         return {Scale(TabControlPlace.x) + page.left + Scale(x), Scale(TabControlPlace.y) + page.top + Scale(y),
-                Scale(TabControlPlace.x) + page.left + Scale(x + spec.place.w),
-                Scale(TabControlPlace.y) + page.top + Scale(y + spec.place.h)};
+                Scale(TabControlPlace.x) + page.left + Scale(x + entry.place.w),
+                Scale(TabControlPlace.y) + page.top + Scale(y + entry.place.h)};
     }
-    return {Scale(x), Scale(y), Scale(x + spec.place.w), Scale(y + spec.place.h)};
+    return {Scale(x), Scale(y), Scale(x + entry.place.w), Scale(y + entry.place.h)};
 }
 
 struct WindowKind {
@@ -127,7 +127,7 @@ WindowKind KindOf(ControlKind kind) {
 
 // A control is shown when it is meant to be visible and lies on no tab or on the current one.
 bool ShouldShow(const BuiltControl& c, int tab) {
-    return (c.spec->tab < 0 || c.spec->tab == tab) && ControlStateOf(c.spec->name).visible;
+    return (c.entry->tab < 0 || c.entry->tab == tab) && ControlStateOf(c.entry->name).visible;
 }
 
 void ShowTabPage(int tab) {
@@ -146,7 +146,7 @@ void ApplyStates() {
     w.syncPosted = false;
     w.applyingStates = true;
     for (BuiltControl& c : w.controls) {
-        const ControlState state = ControlStateOf(c.spec->name);
+        const ControlState state = ControlStateOf(c.entry->name);
         if (state.kind == ControlKind::TabControl) {
             if (TabCtrl_GetCurSel(c.window) != state.selection) {
                 TabCtrl_SetCurSel(c.window, state.selection);
@@ -178,7 +178,7 @@ void ApplyLogChanges() {
     }
     HWND list = nullptr;
     for (const BuiltControl& c : w.controls)
-        if (c.spec->kind == ControlKind::ListBox) list = c.window;
+        if (c.entry->kind == ControlKind::ListBox) list = c.window;
     if (!list) return;
     for (const auto& [change, line] : changes) {
         if (change == LogChange::Cleared) SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -205,23 +205,23 @@ void CreateControls(HWND window) {
         SendMessageW(w.tabs, TCM_INSERTITEMW, i, LPARAM(&item));
     }
     w.controls.clear();
-    for (const ControlSpec& spec : ControlTable()) {
-        if (&spec == tabSpec) {
-            w.controls.push_back({&spec, w.tabs, "", true});
+    for (const ControlSpec& entry : ControlTable()) {
+        if (&entry == tabSpec) {
+            w.controls.push_back({&entry, w.tabs, "", true});
             continue;
         }
-        if (spec.kind == ControlKind::Timer) continue;
-        const WindowKind kind = KindOf(spec.kind);
-        const RECT r = ControlRect(spec);
+        if (entry.kind == ControlKind::Timer) continue;
+        const WindowKind kind = KindOf(entry.kind);
+        const RECT r = ControlRect(entry);
         const int id = FirstControlId + int(w.controls.size());
-        HWND control = CreateWindowExW(spec.kind == ControlKind::EditBox ? WS_EX_CLIENTEDGE : 0, kind.className,
-                                       Widen(spec.caption).c_str(), WS_CHILD | kind.style, r.left, r.top,
+        HWND control = CreateWindowExW(entry.kind == ControlKind::EditBox ? WS_EX_CLIENTEDGE : 0, kind.className,
+                                       Widen(entry.caption).c_str(), WS_CHILD | kind.style, r.left, r.top,
                                        r.right - r.left, r.bottom - r.top, window, HMENU(INT_PTR(id)), instance, nullptr);
         SendMessageW(control, WM_SETFONT, WPARAM(w.font), TRUE);
-        w.controls.push_back({&spec, control, spec.caption, true});
+        w.controls.push_back({&entry, control, entry.caption, true});
     }
     for (const BuiltControl& c : w.controls) {
-        const std::string name = c.spec->name;
+        const std::string name = c.entry->name;
         if (name == "按钮_后台") ::按钮_后台.store(platform::WindowHandle(c.window));
         if (name == "选择框_靠边") ::选择框_靠边.store(platform::WindowHandle(c.window));
     }
@@ -237,7 +237,7 @@ void LayOut() {
                Scale(TabControlPlace.h), TRUE);
     for (const BuiltControl& c : w.controls) {
         if (c.window == w.tabs) continue;
-        const RECT r = ControlRect(*c.spec);
+        const RECT r = ControlRect(*c.entry);
         MoveWindow(c.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     }
 }
@@ -259,11 +259,11 @@ void OnCommand(WPARAM wParam) {
     if (index < 0 || size_t(index) >= w.controls.size() || w.applyingStates) return;
     const BuiltControl& c = w.controls[size_t(index)];
     const WORD code = HIWORD(wParam);
-    if (c.spec->kind == ControlKind::EditBox) {
-        if (code == EN_CHANGE) EditControlText(c.spec->name, Narrow(WindowText(c.window)));
+    if (c.entry->kind == ControlKind::EditBox) {
+        if (code == EN_CHANGE) EditControlText(c.entry->name, Narrow(WindowText(c.window)));
         return;
     }
-    if (code == BN_CLICKED) ClickControl(c.spec->name);
+    if (code == BN_CLICKED) ClickControl(c.entry->name);
     ApplyStates();
 }
 

@@ -8,7 +8,7 @@
 namespace sim {
 
 struct SimDesktop::Window {
-    WindowSpec spec;
+    WindowSpec shape;
     std::vector<WindowHandle> children;
     bool minimised = false;
     bool renderFails = false;
@@ -28,18 +28,18 @@ SimDesktop::Window* SimDesktop::Find(WindowHandle window) const {
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-WindowHandle SimDesktop::AddWindow(const WindowSpec& spec) {
+WindowHandle SimDesktop::AddWindow(const WindowSpec& shape) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    if (spec.parent != 0 && !Find(spec.parent)) return 0;
+    if (shape.parent != 0 && !Find(shape.parent)) return 0;
     WindowHandle handle = nextHandle_;
     nextHandle_ += 2;
     auto window = std::make_unique<Window>();
-    window->spec = spec;
+    window->shape = shape;
     windows_[handle] = std::move(window);
-    if (spec.parent == 0)
+    if (shape.parent == 0)
         topLevel_.push_back(handle);
     else
-        Find(spec.parent)->children.push_back(handle);
+        Find(shape.parent)->children.push_back(handle);
     return handle;
 }
 
@@ -48,7 +48,7 @@ void SimDesktop::DestroyWindow(WindowHandle window) {
     Window* w = Find(window);
     if (!w) return;
     for (WindowHandle child : std::vector<WindowHandle>(w->children)) DestroyWindow(child);
-    auto& siblings = w->spec.parent == 0 ? topLevel_ : Find(w->spec.parent)->children;
+    auto& siblings = w->shape.parent == 0 ? topLevel_ : Find(w->shape.parent)->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     windows_.erase(window);
 }
@@ -65,7 +65,7 @@ void SimDesktop::SetMessageHandler(WindowHandle window, MessageHandler handler) 
 
 void SimDesktop::MoveWindow(WindowHandle window, const Rect& rect) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    if (Window* w = Find(window)) w->spec.rect = rect;
+    if (Window* w = Find(window)) w->shape.rect = rect;
 }
 
 void SimDesktop::SetMinimised(WindowHandle window, bool minimised) {
@@ -75,12 +75,12 @@ void SimDesktop::SetMinimised(WindowHandle window, bool minimised) {
 
 void SimDesktop::SetVisible(WindowHandle window, bool visible) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    if (Window* w = Find(window)) w->spec.visible = visible;
+    if (Window* w = Find(window)) w->shape.visible = visible;
 }
 
 void SimDesktop::SetTitle(WindowHandle window, const std::string& title) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    if (Window* w = Find(window)) w->spec.title = title;
+    if (Window* w = Find(window)) w->shape.title = title;
 }
 
 void SimDesktop::SetRenderFails(WindowHandle window, bool fails) {
@@ -137,7 +137,7 @@ WindowHandle SimDesktop::NextSibling(WindowHandle window) const {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     Window* w = Find(window);
     if (!w) return 0;
-    const auto& siblings = w->spec.parent == 0 ? topLevel_ : Find(w->spec.parent)->children;
+    const auto& siblings = w->shape.parent == 0 ? topLevel_ : Find(w->shape.parent)->children;
     auto it = std::find(siblings.begin(), siblings.end(), window);
     return it == siblings.end() || it + 1 == siblings.end() ? 0 : *(it + 1);
 }
@@ -145,7 +145,7 @@ WindowHandle SimDesktop::NextSibling(WindowHandle window) const {
 WindowHandle SimDesktop::Parent(WindowHandle window) const {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     Window* w = Find(window);
-    return w ? w->spec.parent : 0;
+    return w ? w->shape.parent : 0;
 }
 
 bool SimDesktop::Alive(WindowHandle window) const {
@@ -156,19 +156,19 @@ bool SimDesktop::Alive(WindowHandle window) const {
 std::string SimDesktop::ClassName(WindowHandle window) const {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     Window* w = Find(window);
-    return w ? w->spec.className : std::string();
+    return w ? w->shape.className : std::string();
 }
 
 std::string SimDesktop::Title(WindowHandle window) const {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     Window* w = Find(window);
-    return w ? w->spec.title : std::string();
+    return w ? w->shape.title : std::string();
 }
 
 bool SimDesktop::Visible(WindowHandle window) const {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     Window* w = Find(window);
-    return w && w->spec.visible;
+    return w && w->shape.visible;
 }
 
 bool SimDesktop::Minimised(WindowHandle window) const {
@@ -190,11 +190,11 @@ bool SimDesktop::ContextFails(WindowHandle window) const {
 }
 
 bool SimDesktop::ScreenRectLocked(const Window* w, Rect& out) const {
-    Rect r = w->spec.rect;
-    for (const Window* p = w->spec.parent ? Find(w->spec.parent) : nullptr; p;
-         p = p->spec.parent ? Find(p->spec.parent) : nullptr) {
-        r.x += p->spec.rect.x + p->spec.frame.left;
-        r.y += p->spec.rect.y + p->spec.frame.top;
+    Rect r = w->shape.rect;
+    for (const Window* p = w->shape.parent ? Find(w->shape.parent) : nullptr; p;
+         p = p->shape.parent ? Find(p->shape.parent) : nullptr) {
+        r.x += p->shape.rect.x + p->shape.frame.left;
+        r.y += p->shape.rect.y + p->shape.frame.top;
     }
     out = r;
     return true;
@@ -215,8 +215,8 @@ bool SimDesktop::ClientSize(WindowHandle window, Rect& out) const {
         out = {};
         return true;
     }
-    const FrameInsets& f = w->spec.frame;
-    out = {0, 0, std::max(0, w->spec.rect.w - f.left - f.right), std::max(0, w->spec.rect.h - f.top - f.bottom)};
+    const FrameInsets& f = w->shape.frame;
+    out = {0, 0, std::max(0, w->shape.rect.w - f.left - f.right), std::max(0, w->shape.rect.h - f.top - f.bottom)};
     return true;
 }
 
@@ -225,7 +225,7 @@ bool SimDesktop::ClientOrigin(WindowHandle window, Point& out) const {
     Window* w = Find(window);
     Rect r;
     if (!w || !ScreenRectLocked(w, r)) return false;
-    out = {r.x + w->spec.frame.left, r.y + w->spec.frame.top};
+    out = {r.x + w->shape.frame.left, r.y + w->shape.frame.top};
     return true;
 }
 
@@ -251,9 +251,9 @@ bool SimDesktop::Paint(WindowHandle window, bool withFrame, PixelImage& out) {
         std::lock_guard<std::recursive_mutex> hold(lock_);
         Window* w = Find(window);
         if (!w || w->minimised) return false;
-        outer = w->spec.rect;
-        frame = w->spec.frame;
-        frameColour = w->spec.frameColour;
+        outer = w->shape.rect;
+        frame = w->shape.frame;
+        frameColour = w->shape.frameColour;
         painter = w->painter;
     }
     PixelImage client;

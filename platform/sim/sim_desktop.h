@@ -56,7 +56,7 @@ public:
     explicit SimDesktop(int width = 1920, int height = 1080, int bitsPerPixel = 32);
     ~SimDesktop();
 
-    WindowHandle AddWindow(const WindowSpec& spec);
+    WindowHandle AddWindow(const WindowSpec& shape);
     void DestroyWindow(WindowHandle window);  // and its children
     void SetPainter(WindowHandle window, Painter painter);
     void SetMessageHandler(WindowHandle window, MessageHandler handler);

@@ -48,19 +48,19 @@ bool MeasureLines(HDC dc, const std::vector<std::wstring>& lines, int lineSpacin
 
 }  // namespace
 
-Surface* DrawTextPicture(const FontSpec& spec, const std::string& text) {
-    if (spec.face.empty()) return nullptr;
-    win32::FontFace face(spec.face);
+Surface* DrawTextPicture(const FontSpec& request, const std::string& text) {
+    if (request.face.empty()) return nullptr;
+    win32::FontFace face(request.face);
     // Non-antialiased: any smoothing would make the drawn glyphs differ from the game's by a
     // few pixels, and matching is exact.
     win32::OwnedGdiObject<HFONT> font(CreateFontW(
-        spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic, spec.underline, spec.strikeOut,
+        request.height, 0, 0, 0, request.bold ? FW_BOLD : FW_NORMAL, request.italic, request.underline, request.strikeOut,
         face.charset(), OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE,
         face.name().c_str()));
     if (!font.get()) return nullptr;
 
-    const int characterExtra = std::abs(spec.characterExtra);
-    const int lineSpacing = std::abs(spec.lineSpacing);
+    const int characterExtra = std::abs(request.characterExtra);
+    const int lineSpacing = std::abs(request.lineSpacing);
     const std::vector<std::wstring> lines = SplitLines(win32::Widen(text));
 
     TextBlockSize block;
@@ -69,7 +69,7 @@ Surface* DrawTextPicture(const FontSpec& spec, const std::string& text) {
         if (!measuring.get()) return nullptr;
         win32::Selection measuringFont(measuring.get(), font.get());
         if (!measuringFont.ok()) return nullptr;
-        SetTextCharacterExtra(measuring.get(), spec.characterExtra);
+        SetTextCharacterExtra(measuring.get(), request.characterExtra);
         if (!MeasureLines(measuring.get(), lines, lineSpacing, block)) return nullptr;
     }
 
@@ -82,7 +82,7 @@ Surface* DrawTextPicture(const FontSpec& spec, const std::string& text) {
             ReleaseSurface(picture);
             return nullptr;
         }
-        SetTextCharacterExtra(picture->dc, spec.characterExtra);
+        SetTextCharacterExtra(picture->dc, request.characterExtra);
         SetBkColor(picture->dc, RGB(0, 0, 0));
         SetTextColor(picture->dc, RGB(255, 0, 0));
         int previousMode = SetBkMode(picture->dc, TRANSPARENT);

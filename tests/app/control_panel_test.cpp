@@ -31,7 +31,7 @@ const std::vector<std::string> SevenDailies = {
 
 TEST_F(ControlPanel, TableHoldsEveryControlOnceWithItsDefaults) {
     std::set<std::string> names;
-    for (const ControlSpec& spec : ControlTable()) EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
+    for (const ControlSpec& control : ControlTable()) EXPECT_TRUE(names.insert(control.name).second) << control.name;
     struct Default {
         const char* name;
         bool ticked;

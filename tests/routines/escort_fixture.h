@@ -51,13 +51,13 @@ struct EscortGame : ::testing::Test {
         GameRect.set({1, 1, 1000, 600});
         Change([](sim::GameState& s) { sim::StandardPanel(s); });
         for (const char* name : {NoRefresh, RefreshOnce, TryMythic}) {
-            const ControlSpec* spec = FindControlSpec(name);
-            ASSERT_NE(spec, nullptr) << name;
+            const ControlSpec* control = FindControlSpec(name);
+            ASSERT_NE(control, nullptr) << name;
             ControlState state;
-            state.kind = spec->kind;
-            state.text = spec->caption;
-            state.ticked = spec->ticked;
-            state.radioGroup = spec->radioGroup;
+            state.kind = control->kind;
+            state.text = control->caption;
+            state.ticked = control->ticked;
+            state.radioGroup = control->radioGroup;
             DefineControl(name, state);
         }
         SetEscortRadioReader([](const std::string& name) { return IsTicked(name); });

@@ -54,10 +54,10 @@ TEST_F(RunController, StoppedInsideARoutineLeavesNoLockHeld) {
     platform::SleepMs(100);
     StartButtonClick();
 
-    sim::WindowSpec spec;
-    spec.className = "Game";
-    spec.rect = {0, 0, 60, 40};
-    const platform::WindowHandle window = desktop.AddWindow(spec);
+    sim::WindowSpec shape;
+    shape.className = "Game";
+    shape.rect = {0, 0, 60, 40};
+    const platform::WindowHandle window = desktop.AddWindow(shape);
     std::atomic<bool> captured{false};
     Routines().dailyTreasure = [&] {
         Rect area;

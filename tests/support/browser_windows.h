@@ -36,19 +36,19 @@ inline IeBrowser AddIeBrowser(sim::SimDesktop& desktop, Rect browser, Size game,
     const auto& classes = IeChainClasses();
     for (size_t i = 0; i < classes.size(); ++i) {
         if (int(i) == missing) break;
-        sim::WindowSpec spec;
-        spec.parent = parent;
-        spec.className = classes[i];
-        spec.title = i == 0 ? "Tarnu游戏浏览器" : "";
+        sim::WindowSpec shape;
+        shape.parent = parent;
+        shape.className = classes[i];
+        shape.title = i == 0 ? "Tarnu游戏浏览器" : "";
         if (i == 0) {
-            spec.rect = browser;
-            spec.frame = {8, 30, 8, 8};
+            shape.rect = browser;
+            shape.frame = {8, 30, 8, 8};
         } else if (i + 1 == classes.size()) {
-            spec.rect = {0, 0, game.w, game.h};
+            shape.rect = {0, 0, game.w, game.h};
         } else {
-            spec.rect = {0, 0, browser.w - 16, browser.h - 38};
+            shape.rect = {0, 0, browser.w - 16, browser.h - 38};
         }
-        parent = desktop.AddWindow(spec);
+        parent = desktop.AddWindow(shape);
         b.chain.push_back(parent);
     }
     return b;

@@ -15,12 +15,12 @@ struct OneWindowDesktop {
 
     explicit OneWindowDesktop(int clientWidth = 200, int clientHeight = 120, int bitsPerPixel = 32)
         : desktop(1920, 1080, bitsPerPixel) {
-        sim::WindowSpec spec;
-        spec.className = "TestWindow";
-        spec.title = "test";
-        spec.frame = {4, 24, 4, 4};
-        spec.rect = {100, 50, clientWidth + 8, clientHeight + 28};
-        window = desktop.AddWindow(spec);
+        sim::WindowSpec shape;
+        shape.className = "TestWindow";
+        shape.title = "test";
+        shape.frame = {4, 24, 4, 4};
+        shape.rect = {100, 50, clientWidth + 8, clientHeight + 28};
+        window = desktop.AddWindow(shape);
     }
 
     void Paint(std::function<void(PixelImage&)> painter) { desktop.SetPainter(window, std::move(painter)); }
