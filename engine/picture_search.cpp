@@ -5,13 +5,9 @@
 #include <algorithm>
 
 #include "engine/capture.h"
+#include "engine/cpu_features.h"
 #include "engine/game_globals.h"
 #include "engine/pictures.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLET_PICTURE_X86 1
-#endif
 
 namespace {
 
@@ -52,7 +48,7 @@ inline bool SegmentsMatch(const uint32_t* anchorPixel, const std::vector<Segment
     return true;
 }
 
-#ifdef QUILLET_PICTURE_X86
+#ifdef QUILLET_X86
 // Eight pixels at a time: per colour byte the saturated difference both ways, less the
 // tolerance, must be zero; the unused top byte always passes.
 __attribute__((target("avx2"))) int NextAnchorColourAvx2(const uint32_t* row, int& x, int xLast, uint32_t colour,
@@ -85,27 +81,11 @@ __attribute__((target("sse2"))) int NextAnchorColourSse2(const uint32_t* row, in
     }
     return -1;
 }
-
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
-bool HasSse2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("sse2") != 0;
-    }();
-    return has;
-}
 #endif
 
 // The next x in [x, xLast] of the row whose pixel lies within the tolerance of `colour`, or -1.
 inline int NextAnchorColour(const uint32_t* row, int x, int xLast, uint32_t colour, uint32_t tolerance) {
-#ifdef QUILLET_PICTURE_X86
+#ifdef QUILLET_X86
     if (HasAvx2()) {
         const int found = NextAnchorColourAvx2(row, x, xLast, colour, tolerance);
         if (found >= 0) return found;

@@ -8,10 +8,7 @@
 
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLET_TEXT_X86 1
-#endif
+#include "engine/cpu_features.h"
 
 namespace textmatch {
 
@@ -87,7 +84,7 @@ bool SearchScalar(const PixelImage& image, const CompiledTemplate& c, bool fixed
     return false;
 }
 
-#ifdef QUILLET_TEXT_X86
+#ifdef QUILLET_X86
 // The vector searches take each row in groups of neighbouring candidates. The first checks go in
 // stages of 4, 4 and 8 without a branch inside a stage: most groups are dropped whole by the first
 // stage. A row's last group is moved back to end on xLast; the candidates it visits again were
@@ -194,22 +191,6 @@ __attribute__((target("sse2"))) bool SearchSse2(const PixelImage& image, const C
     }
     return false;
 }
-
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
-bool HasSse2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("sse2") != 0;
-    }();
-    return has;
-}
 #endif
 
 }  // namespace
@@ -237,7 +218,7 @@ bool Search(const PixelImage& image, const CompiledTemplate& compiled, int32_t c
     const bool fixedKey = colour != -1;
     const uint32_t fixedColour = uint32_t(colour) & ColourMask;
     const Window w{xFirst, xLast, yFirst, yLast, order == BottomUp};
-#ifdef QUILLET_TEXT_X86
+#ifdef QUILLET_X86
     if (w.Columns() >= 8 && HasAvx2()) return SearchAvx2(image, compiled, fixedKey, fixedColour, w, corner);
     if (w.Columns() >= 4 && HasSse2()) return SearchSse2(image, compiled, fixedKey, fixedColour, w, corner);
 #endif
