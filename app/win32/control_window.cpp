@@ -12,6 +12,7 @@
 #include "app/core/control_panel.h"
 #include "app/core/control_table.h"
 #include "app/core/log_file.h"
+#include "app/core/startup.h"  // BackgroundHotKeyId: F10, registered at the window's creation
 #include "engine/activity_log.h"
 #include "gamewindow/background.h"
 #include "gamewindow/geometry_watch.h"
@@ -26,7 +27,6 @@ constexpr UINT LogChangedMessage = WM_APP + 2;    // lines for the list box are 
 constexpr int FirstControlId = 1000;
 constexpr UINT_PTR GeometryTimerId = 1;  // "时钟_界面相关"
 constexpr int GeometryTimerMs = 500;
-constexpr int BackgroundHotKeyId = 1;    // F10
 
 std::wstring Widen(const std::string& text) {
     if (text.empty()) return std::wstring();
