@@ -34,6 +34,11 @@ void DoubleClickAt(Point p, int mouseDelay, int dx, int dy) {
     ClickWith(&BackgroundInput::LeftDoubleClick, p, mouseDelay, dx, dy);
 }
 
+void ClickAndPressZ() {
+    ClickAt(MakePoint(80, 30), 100, 0, 0);
+    GameInput.KeyPress(GameWindow.load(), 0x5A);
+}
+
 Rect TopHalfRect() {
     Rect g = GameRect.get();
     return {2, 2, g.w - 2, g.h / 2};

@@ -13,6 +13,9 @@
 void ClickAt(Point p, int mouseDelay, int dx, int dy);
 void DoubleClickAt(Point p, int mouseDelay, int dx, int dy);
 
+// A click at {80, 30} and the key Z: switches the game's automatic fight back on.
+void ClickAndPressZ();
+
 // Rectangles from the game window's size (GameRect w and h), halves truncated.
 Rect TopHalfRect();
 Rect BottomHalfRect();

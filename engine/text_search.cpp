@@ -280,7 +280,7 @@ void BinarizeImage(const PixelImage& in, PixelImage& out, int threshold) {
     }
 }
 
-bool FindTextOnBrightPixels(Rect area, const std::string& text, bool underlined, Point& at) {
+bool FindTemplateOnBrightPixels(Rect area, const TextTemplate& tmpl, Point& at) {
     at = {};
     PixelImage image;
     {
@@ -296,6 +296,18 @@ bool FindTextOnBrightPixels(Rect area, const std::string& text, bool underlined,
         if (!read) return false;
     }
     BinarizeImage(image, image, 160);
-    TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, GameFontHeight, false, false, underlined);
     return FindTemplateInPicture(image, tmpl, -1, area, TopDown, at);
+}
+
+bool FindTextOnBrightPixels(Rect area, const std::string& text, bool underlined, Point& at) {
+    at = {};
+    TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, GameFontHeight, false, false, underlined);
+    return FindTemplateOnBrightPixels(area, tmpl, at);
+}
+
+bool FindBoldTextSized(Rect area, const std::string& text, bool underlined, Point& at, int size) {
+    if (size == 0) return FindBoldText(area, text, underlined, at);
+    at = {};
+    TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, size, true, false, underlined);
+    return SearchTemplate(GameWindow.load(), tmpl, -1, area, BottomUp, at);
 }

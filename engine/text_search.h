@@ -101,3 +101,11 @@ void BinarizeImage(const PixelImage& in, PixelImage& out, int threshold);
 // For light text on busy backgrounds: the whole client area binarised at 160, then the FindText
 // template searched in `area` with order 1.
 bool FindTextOnBrightPixels(Rect area, const std::string& text, bool underlined, Point& at);
+
+// The same search of a template built earlier: the whole client area binarised at 160, then the
+// template searched in `area` with order 1.
+bool FindTemplateOnBrightPixels(Rect area, const TextTemplate& tmpl, Point& at);
+
+// size 0: exactly FindBoldText. Any other size (negative, the character height): the text drawn
+// bold in the game's face at that size and searched bottom row first, so the lowest hit wins.
+bool FindBoldTextSized(Rect area, const std::string& text, bool underlined, Point& at, int size);

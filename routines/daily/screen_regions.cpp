@@ -41,6 +41,10 @@ Rect TopLeftQuarterRect() {
     return {2, 2, W / 2, H / 2};
 }
 
+Rect PositionXRect() { return {GameSize().W - 150, 130, 40, 25}; }
+
+Rect PositionYRect() { return {GameSize().W - 103, 130, 40, 25}; }
+
 Point PointFromRight(int a, int y) { return {GameSize().W - a, y}; }
 
 Rect RectAt(Point p, int w, int h) { return {p.x, p.y, w, h}; }

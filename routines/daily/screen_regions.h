@@ -9,6 +9,8 @@ Rect BottomCentreRect();        // {W/4, H/2, W/2, H/2}: NPC dialogs
 Rect CentreRect();              // {W/4, H/4, W/2, H/2}: centre pop-ups
 Rect LeftHalfRect();            // {2, 2, W/2, H-2}: left-side icons
 Rect TopLeftQuarterRect();      // {2, 2, W/2, H/2}: character panel
+Rect PositionXRect();           // {W-150, 130, 40, 25}: the character's map x read-out
+Rect PositionYRect();           // {W-103, 130, 40, 25}: the character's map y read-out
 
 // {W - a, y}: a point measured from the window's right edge.
 Point PointFromRight(int a, int y);
