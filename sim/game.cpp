@@ -121,22 +121,46 @@ void MouseUp(GameState& s, Point at, int64_t now) {
 
 std::shared_ptr<Game> NewGame() { return std::make_shared<Game>(); }
 
-void PaintGame(Game& game, PixelImage& client) {
+namespace {
+
+// The world brought up to the clock and the scene it shows now; with the redraw-lag fault, the
+// scene of the last picture while it is recent enough.
+std::shared_ptr<const Scene> SceneNow(Game& game, int width, int height) {
     const int64_t now = platform::MonotonicMs();
     std::lock_guard<std::mutex> hold(game.lock);
     GameState& s = game.state;
-    s.width = client.width;
-    s.height = client.height;
+    s.width = width;
+    s.height = height;
     AdvanceWorld(s, now);
     const bool lagging = s.faults.redrawLagMs > 0 && game.lastFrameMs >= 0 && now - game.lastFrameMs < s.faults.redrawLagMs &&
-                         game.lastFrame.width == client.width && game.lastFrame.height == client.height;
-    if (lagging) {
-        client = game.lastFrame;
-        return;
-    }
-    RenderScene(BuildScene(s), client);
-    game.lastFrame = client;
+                         game.lastScene && game.lastWidth == width && game.lastHeight == height;
+    if (lagging) return game.lastScene;
+    game.lastScene = std::make_shared<const Scene>(BuildScene(s));
+    game.lastWidth = width;
+    game.lastHeight = height;
     game.lastFrameMs = now;
+    return game.lastScene;
+}
+
+void DrawGameArea(Game& game, const std::shared_ptr<const Scene>& scene, int width, int height, const Rect& area,
+                  PixelImage& out, Point at) {
+    std::lock_guard<std::mutex> hold(game.lock);
+    DrawSceneArea(game.canvas, scene, width, height, area, out, at);
+}
+
+}  // namespace
+
+void PaintGame(Game& game, PixelImage& client) {
+    const std::shared_ptr<const Scene> scene = SceneNow(game, client.width, client.height);
+    DrawGameArea(game, scene, client.width, client.height, {0, 0, client.width, client.height}, client, {0, 0});
+}
+
+std::function<void(const Rect& area, PixelImage& out, Point at)> TakeGamePicture(const std::shared_ptr<Game>& game,
+                                                                                  int width, int height) {
+    std::shared_ptr<const Scene> scene = SceneNow(*game, width, height);
+    return [game, scene = std::move(scene), width, height](const Rect& area, PixelImage& out, Point at) {
+        DrawGameArea(*game, scene, width, height, area, out, at);
+    };
 }
 
 void HandleGameMessage(Game& game, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -14,15 +14,20 @@
 
 #include "sim/game_state.h"
 #include "sim/scene.h"
+#include "sim/scene_canvas.h"
 
 namespace sim {
 
 struct Game {
     std::mutex lock;
     GameState state;
-    // The last picture and when it was drawn, for the redraw-lag fault.
-    PixelImage lastFrame;
+    // The last picture's scene and when it was taken, for the redraw-lag fault.
+    std::shared_ptr<const Scene> lastScene;
+    int lastWidth = 0;
+    int lastHeight = 0;
     int64_t lastFrameMs = -1;
+    // The frame kept between pictures, so that each redraws only what changed.
+    Canvas canvas;
 };
 
 // Game processes.
@@ -38,6 +43,10 @@ std::shared_ptr<Game> NewGame();
 
 // The painter: brings the world up to the clock and draws it into the client area.
 void PaintGame(Game& game, PixelImage& client);
+// The same picture, taken now and drawn part by part when asked for (the simulated desktop's
+// picture taker).
+std::function<void(const Rect& area, PixelImage& out, Point at)> TakeGamePicture(const std::shared_ptr<Game>& game,
+                                                                                  int width, int height);
 // The message handler for posted mouse and key messages.
 void HandleGameMessage(Game& game, uint32_t message, uintptr_t wParam, intptr_t lParam);
 

@@ -59,7 +59,7 @@ GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, Bro
         s.width = width;
         s.height = height;
     });
-    desktop.SetPainter(browser.gameWindow, [game](PixelImage& client) { PaintGame(*game, client); });
+    desktop.SetPictureTaker(browser.gameWindow, [game](int width, int height) { return TakeGamePicture(game, width, height); });
     desktop.SetMessageHandler(browser.gameWindow,
                               [game](uint32_t m, uintptr_t w, intptr_t l) { HandleGameMessage(*game, m, w, l); });
     return browser;

@@ -1,59 +1,90 @@
 #include "sim/scene.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "sim/picture_files.h"
 
 namespace sim {
 namespace {
 
+Rect Intersection(const Rect& a, const Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+}
+
 // Grain of the busy boxes: a fixed scatter of the two colours and their mix, so text sits on
 // something a search cannot mistake for flat paint.
-uint32_t TexturePixel(uint32_t base, uint32_t texture, int x, int y) {
-    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
-    h ^= h >> 13;
-    switch (h % 5) {
-        case 0: return texture;
-        case 1: return ((base & 0xFEFEFE) >> 1) + ((texture & 0xFEFEFE) >> 1);
-        default: return base;
+void FillBox(PixelImage& frame, const Element& e, const Rect& clip) {
+    const Rect r = Intersection(e.area, clip);
+    const uint32_t mix = ((e.colour & 0xFEFEFE) >> 1) + ((e.texture & 0xFEFEFE) >> 1);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        uint32_t* row = frame.row(y);
+        if (!e.texture) {
+            std::fill(row + r.x, row + r.x + r.w, e.colour);
+            continue;
+        }
+        const uint32_t yTerm = uint32_t(y) * 19349663u;
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            uint32_t h = uint32_t(x) * 73856093u ^ yTerm;
+            h ^= h >> 13;
+            const uint32_t kind = h % 5;
+            row[x] = kind == 0 ? e.texture : kind == 1 ? mix : e.colour;
+        }
     }
 }
 
-void FillBox(PixelImage& frame, const Element& e) {
-    const int x0 = std::max(0, e.area.x), y0 = std::max(0, e.area.y);
-    const int x1 = std::min(frame.width, e.area.x + e.area.w), y1 = std::min(frame.height, e.area.y + e.area.h);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            frame.at(x, y) = e.texture ? TexturePixel(e.colour, e.texture, x, y) : e.colour;
+// Where a text's drawing reaches: its ink box and the ring around it that keeps the background
+// from reading as the ink.
+Rect TextDrawnArea(const Element& e, const TextInk& ink) {
+    if (ink.box.w == 0) return {};
+    return {e.area.x - 2 + ink.box.x - 1, e.area.y - 2 + ink.box.y - 1, ink.box.w + 2, ink.box.h + 2};
 }
 
-bool Inside(const PixelImage& frame, int x, int y) { return x >= 0 && y >= 0 && x < frame.width && y < frame.height; }
-
-void DrawText(PixelImage& frame, const Element& e) {
+void DrawText(PixelImage& frame, const Element& e, const Rect& clip) {
     auto ink = TextInkFor(e.text, e.style);
-    if (ink->box.w == 0) return;
+    const Rect r = Intersection(TextDrawnArea(e, *ink), clip);
+    if (r.w == 0) return;
     const int ox = e.area.x - 2, oy = e.area.y - 2;  // the rasteriser's two-pixel margin
-    const Rect& b = ink->box;
-    for (int y = b.y; y < b.y + b.h; ++y)
-        for (int x = b.x; x < b.x + b.w; ++x)
-            if (ink->on(x, y) && Inside(frame, ox + x, oy + y)) frame.at(ox + x, oy + y) = e.colour;
     // Around the ink the background must never read as the ink's colour, or the text would not
     // stand out from it: nudge any such pixel one step darker (or lighter for near-black ink).
     const uint32_t masked = e.colour & ColourMask;
     const uint32_t nudged = (masked & 0xF0F0F0) == masked && masked >= 0x101010 ? masked - 0x080808 : masked + 0x080808;
-    for (int y = b.y - 1; y <= b.y + b.h; ++y)
-        for (int x = b.x - 1; x <= b.x + b.w; ++x) {
+    for (int fy = r.y; fy < r.y + r.h; ++fy) {
+        const int y = fy - oy;
+        uint32_t* row = frame.row(fy);
+        for (int fx = r.x; fx < r.x + r.w; ++fx) {
+            const int x = fx - ox;
             const bool isInk = x >= 0 && y >= 0 && x < ink->width && y < ink->height && ink->on(x, y);
-            if (!isInk && Inside(frame, ox + x, oy + y) && (frame.at(ox + x, oy + y) & ColourMask) == masked)
-                frame.at(ox + x, oy + y) = nudged;
+            if (isInk) row[fx] = e.colour;
+            else if ((row[fx] & ColourMask) == masked) row[fx] = nudged;
         }
+    }
 }
 
-void DrawPicture(PixelImage& frame, const Element& e) {
-    PixelImage picture;
-    if (!LoadResourcePicture(e.text, picture)) return;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.at(x, y) != 0 && Inside(frame, e.area.x + x, e.area.y + y))  // black is see-through
-                frame.at(e.area.x + x, e.area.y + y) = picture.at(x, y);
+// The crops of resources/ never change: each is read once.
+std::shared_ptr<const PixelImage> ResourcePicture(const std::string& name) {
+    static std::mutex lock;
+    static auto* read = new std::map<std::string, std::shared_ptr<const PixelImage>, std::less<>>;
+    std::lock_guard<std::mutex> hold(lock);
+    auto found = read->find(name);
+    if (found != read->end()) return found->second;
+    auto picture = std::make_shared<PixelImage>();
+    LoadResourcePicture(name, *picture);
+    return read->emplace(name, std::move(picture)).first->second;
+}
+
+void DrawPicture(PixelImage& frame, const Element& e, const Rect& clip) {
+    const auto picture = ResourcePicture(e.text);
+    const Rect r = Intersection({e.area.x, e.area.y, picture->width, picture->height}, clip);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const uint32_t p = picture->at(x - e.area.x, y - e.area.y);
+            if (p != 0) frame.at(x, y) = p;  // black is see-through
+        }
 }
 
 }  // namespace
@@ -99,12 +130,25 @@ Rect ElementBounds(const Element& e) {
             return {e.area.x - 2 + ink->box.x, e.area.y - 2 + ink->box.y, ink->box.w, ink->box.h};
         }
         case Element::Kind::Picture: {
-            PixelImage picture;
-            LoadResourcePicture(e.text, picture);
-            return {e.area.x, e.area.y, picture.width, picture.height};
+            const auto picture = ResourcePicture(e.text);
+            return {e.area.x, e.area.y, picture->width, picture->height};
         }
     }
     return {};
+}
+
+Rect DrawnArea(const Element& e) {
+    switch (e.kind) {
+        case Element::Kind::Box: return e.area.w > 0 && e.area.h > 0 ? e.area : Rect{};
+        case Element::Kind::Text: return TextDrawnArea(e, *TextInkFor(e.text, e.style));
+        case Element::Kind::Picture: return ElementBounds(e);
+    }
+    return {};
+}
+
+bool DrawsAlike(const Element& a, const Element& b) {
+    return a.kind == b.kind && a.area == b.area && a.colour == b.colour && a.texture == b.texture && a.text == b.text &&
+           a.style.height == b.style.height && a.style.bold == b.style.bold && a.style.underline == b.style.underline;
 }
 
 Point TextCentre(const Element& e) {
@@ -117,12 +161,16 @@ int TextRight(const Element& e) {
     return b.x + b.w;
 }
 
-void RenderScene(const Scene& scene, PixelImage& frame) {
+void RenderScene(const Scene& scene, PixelImage& frame) { RenderSceneArea(scene, frame, {0, 0, frame.width, frame.height}); }
+
+void RenderSceneArea(const Scene& scene, PixelImage& frame, Rect clip) {
+    clip = Intersection(clip, {0, 0, frame.width, frame.height});
+    if (clip.w == 0) return;
     for (const Element& e : scene.elements) {
         switch (e.kind) {
-            case Element::Kind::Box: FillBox(frame, e); break;
-            case Element::Kind::Text: DrawText(frame, e); break;
-            case Element::Kind::Picture: DrawPicture(frame, e); break;
+            case Element::Kind::Box: FillBox(frame, e, clip); break;
+            case Element::Kind::Text: DrawText(frame, e, clip); break;
+            case Element::Kind::Picture: DrawPicture(frame, e, clip); break;
         }
     }
 }

@@ -40,7 +40,17 @@ Point TextCentre(const Element& element);
 // The right end of a text's ink box (to place what follows it).
 int TextRight(const Element& element);
 
+// Where drawing the element may change pixels: a box's area, a text's ink box with a pixel around
+// it, a picture's size. Empty when it draws nothing.
+Rect DrawnArea(const Element& element);
+// True when the two elements put the same pixels in the same places (what a click does aside).
+bool DrawsAlike(const Element& a, const Element& b);
+
+// Draws the elements bottom to top over what the frame holds.
 void RenderScene(const Scene& scene, PixelImage& frame);
+// The same, changing only the pixels inside `clip`: each pixel comes out as a whole render
+// would leave it.
+void RenderSceneArea(const Scene& scene, PixelImage& frame, Rect clip);
 // The topmost element with an action under the point, or null.
 const Element* HitTest(const Scene& scene, Point at);
 // The first text element showing exactly this caption, or null.

@@ -14,6 +14,7 @@ struct SimDesktop::Window {
     bool renderFails = false;
     bool contextFails = false;
     std::shared_ptr<Painter> painter;
+    std::shared_ptr<PictureTaker> taker;
     std::shared_ptr<MessageHandler> handler;
     std::vector<PostedMessage> messages;
 };
@@ -56,6 +57,11 @@ void SimDesktop::DestroyWindow(WindowHandle window) {
 void SimDesktop::SetPainter(WindowHandle window, Painter painter) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     if (Window* w = Find(window)) w->painter = std::make_shared<Painter>(std::move(painter));
+}
+
+void SimDesktop::SetPictureTaker(WindowHandle window, PictureTaker taker) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->taker = std::make_shared<PictureTaker>(std::move(taker));
 }
 
 void SimDesktop::SetMessageHandler(WindowHandle window, MessageHandler handler) {
@@ -242,36 +248,84 @@ bool SimDesktop::Deliver(WindowHandle window, uint32_t message, uintptr_t wParam
     return true;
 }
 
-bool SimDesktop::Paint(WindowHandle window, bool withFrame, PixelImage& out) {
+void WindowPicture::Draw(Rect area, PixelImage& out, Point at) const {
+    // Clip to the picture, keeping `at` on the same picture point.
+    const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+    const int x1 = std::min(area.x + area.w, width), y1 = std::min(area.y + area.h, height);
+    if (x1 <= x0 || y1 <= y0) return;
+    at.x += x0 - area.x;
+    at.y += y0 - area.y;
+    const Rect clipped{x0, y0, x1 - x0, y1 - y0};
+    // The frame's colour where the area leaves the client area; the client's own pixels inside.
+    const int cx0 = std::max(x0, client.x), cy0 = std::max(y0, client.y);
+    const int cx1 = std::min(x1, client.x + client.w), cy1 = std::min(y1, client.y + client.h);
+    const bool anyClient = cx1 > cx0 && cy1 > cy0;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = out.row(at.y + y - y0) + at.x;
+        if (!anyClient || y < cy0 || y >= cy1) {
+            std::fill(row, row + clipped.w, frameColour);
+            continue;
+        }
+        std::fill(row, row + (cx0 - x0), frameColour);
+        std::fill(row + (cx1 - x0), row + clipped.w, frameColour);
+        if (!drawClient) std::fill(row + (cx0 - x0), row + (cx1 - x0), 0u);
+    }
+    if (anyClient && drawClient)
+        drawClient({cx0 - client.x, cy0 - client.y, cx1 - cx0, cy1 - cy0}, out, {at.x + cx0 - x0, at.y + cy0 - y0});
+}
+
+std::shared_ptr<const WindowPicture> SimDesktop::TakePicture(WindowHandle window, bool withFrame) {
     std::shared_ptr<Painter> painter;
+    std::shared_ptr<PictureTaker> taker;
     Rect outer;
     FrameInsets frame;
     uint32_t frameColour;
     {
         std::lock_guard<std::recursive_mutex> hold(lock_);
         Window* w = Find(window);
-        if (!w || w->minimised) return false;
+        if (!w || w->minimised) return nullptr;
         outer = w->shape.rect;
         frame = w->shape.frame;
         frameColour = w->shape.frameColour;
         painter = w->painter;
+        taker = w->taker;
     }
-    PixelImage client;
-    client.resize(std::max(0, outer.w - frame.left - frame.right), std::max(0, outer.h - frame.top - frame.bottom));
-    if (painter && !client.empty()) (*painter)(client);
-    if (!withFrame) {
-        out = std::move(client);
-        return true;
+    auto picture = std::make_shared<WindowPicture>();
+    const int clientWidth = std::max(0, outer.w - frame.left - frame.right);
+    const int clientHeight = std::max(0, outer.h - frame.top - frame.bottom);
+    picture->client = {withFrame ? frame.left : 0, withFrame ? frame.top : 0, clientWidth, clientHeight};
+    picture->width = withFrame ? outer.w : clientWidth;
+    picture->height = withFrame ? outer.h : clientHeight;
+    picture->frameColour = frameColour;
+    if (clientWidth > 0 && clientHeight > 0) {
+        if (taker) {
+            picture->drawClient = (*taker)(clientWidth, clientHeight);
+        } else if (painter) {
+            // A plain painter draws the whole client area now; its parts are copied from that.
+            auto client = std::make_shared<PixelImage>();
+            client->resize(clientWidth, clientHeight);
+            (*painter)(*client);
+            picture->drawClient = [client](const Rect& area, PixelImage& out, Point at) {
+                for (int y = 0; y < area.h; ++y)
+                    std::copy(client->row(area.y + y) + area.x, client->row(area.y + y) + area.x + area.w,
+                              out.row(at.y + y) + at.x);
+            };
+        }
     }
-    out.resize(outer.w, outer.h);
-    std::fill(out.pixels.begin(), out.pixels.end(), frameColour);
-    for (int y = 0; y < client.height; ++y)
-        std::copy(client.row(y), client.row(y) + client.width, out.row(y + frame.top) + frame.left);
-    return true;
+    return picture;
 }
 
-bool SimDesktop::RenderWindow(WindowHandle window, PixelImage& out) { return Paint(window, true, out); }
-bool SimDesktop::RenderClient(WindowHandle window, PixelImage& out) { return Paint(window, false, out); }
+namespace {
+bool DrawWhole(const std::shared_ptr<const WindowPicture>& picture, PixelImage& out) {
+    if (!picture) return false;
+    out.resize(picture->width, picture->height);
+    picture->Draw({0, 0, picture->width, picture->height}, out, {0, 0});
+    return true;
+}
+}  // namespace
+
+bool SimDesktop::RenderWindow(WindowHandle window, PixelImage& out) { return DrawWhole(TakePicture(window, true), out); }
+bool SimDesktop::RenderClient(WindowHandle window, PixelImage& out) { return DrawWhole(TakePicture(window, false), out); }
 
 namespace {
 SimDesktop& EmptyDesktop() {

@@ -49,6 +49,23 @@ struct WindowSpec {
 
 // Fills the client area (already sized, black) with 0x00RRGGBB pixels.
 using Painter = std::function<void(PixelImage& client)>;
+// A client area as it was at one moment, drawn part by part on request: the client's `area`
+// (inside the client) goes into `out` with its top left at `at`. Drawing only what is looked at
+// keeps a small capture from costing a whole frame.
+using AreaDrawer = std::function<void(const Rect& area, PixelImage& out, Point at)>;
+// Brings the window's content up to now and returns how to draw it as it is now.
+using PictureTaker = std::function<AreaDrawer(int clientWidth, int clientHeight)>;
+
+// A window's picture as the render service takes it, frame included or the client area alone.
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    Rect client;              // where the client area sits in the picture
+    uint32_t frameColour = 0;
+    AreaDrawer drawClient;    // null: a black client area
+    // Draws `area` of the picture (clipped to the picture) into `out` with its top left at `at`.
+    void Draw(Rect area, PixelImage& out, Point at) const;
+};
 using MessageHandler = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
 
 class SimDesktop {
@@ -59,6 +76,8 @@ public:
     WindowHandle AddWindow(const WindowSpec& shape);
     void DestroyWindow(WindowHandle window);  // and its children
     void SetPainter(WindowHandle window, Painter painter);
+    // Instead of a painter: a window whose content is drawn part by part (see AreaDrawer).
+    void SetPictureTaker(WindowHandle window, PictureTaker taker);
     void SetMessageHandler(WindowHandle window, MessageHandler handler);
 
     void MoveWindow(WindowHandle window, const Rect& rect);  // relative to the parent's client area
@@ -81,6 +100,9 @@ public:
     bool RenderWindow(WindowHandle window, PixelImage& out);
     // Just the client area.
     bool RenderClient(WindowHandle window, PixelImage& out);
+    // The same, taken now and drawn later part by part; null when the window is gone or
+    // minimised.
+    std::shared_ptr<const WindowPicture> TakePicture(WindowHandle window, bool withFrame);
 
     // --- what the platform backend reads
     WindowHandle FirstChild(WindowHandle parent) const;
@@ -193,7 +215,6 @@ private:
     struct Window;
     Window* Find(WindowHandle window) const;
     bool ScreenRectLocked(const Window* w, Rect& out) const;
-    bool Paint(WindowHandle window, bool withFrame, PixelImage& out);
 
     mutable std::recursive_mutex lock_;
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;

@@ -1,64 +1,110 @@
 // Memory surfaces and window contexts of the simulated desktop.
+//
+// A render into a surface takes the window's picture at that moment but draws none of it: the
+// area a capture cuts out of it, or the bits a search reads, are drawn when asked for, and only
+// those. A capture of a small area therefore costs that area, not the whole window.
 #include "platform/sim/surfaces.h"
 
 #include <algorithm>
-
-#include "platform/sim/sim_desktop.h"
 
 namespace platform {
 namespace {
 
 bool ValidDepth(int bitsPerPixel) { return bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32; }
 
-// What a window context shows: the client area or the whole window.
-bool ContextPicture(const Surface& context, PixelImage& out) {
-    sim::SimDesktop& desktop = sim::CurrentDesktop();
-    bool client = context.kind == WindowContextKind::Client || context.kind == WindowContextKind::ClientWithOptions;
-    return client ? desktop.RenderClient(context.window, out) : desktop.RenderWindow(context.window, out);
+Rect Intersection(const Rect& a, const Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+}
+
+Surface* NewMemorySurface(int width, int height, int bitsPerPixel) {
+    auto* surface = new Surface;
+    surface->bitsPerPixel = bitsPerPixel;
+    surface->width = width;
+    surface->height = height;
+    return surface;
+}
+
+// Draws what a not yet drawn surface shows into `out` (its size, every pixel written).
+void DrawShown(const Surface& surface, PixelImage& out) {
+    const Rect inside =
+        Intersection(surface.shownLimit, {surface.shownOrigin.x, surface.shownOrigin.y, surface.width, surface.height});
+    if (inside.w != surface.width || inside.h != surface.height) std::fill(out.pixels.begin(), out.pixels.end(), 0u);
+    if (inside.w > 0)
+        surface.shown->Draw(inside, out, {inside.x - surface.shownOrigin.x, inside.y - surface.shownOrigin.y});
+}
+
+// A surface showing part of a window picture, drawn on first need.
+Surface* SurfaceShowing(std::shared_ptr<const sim::WindowPicture> picture, Rect area, Rect limit, int bitsPerPixel) {
+    Surface* surface = NewMemorySurface(area.w, area.h, bitsPerPixel);
+    surface->shownLimit = Intersection(limit, {0, 0, picture->width, picture->height});
+    surface->shown = std::move(picture);
+    surface->shownOrigin = {area.x, area.y};
+    return surface;
+}
+
+// The picture reading fills every time: kept per thread so that reads reuse its memory.
+PixelImage& ReadingPicture(int width, int height) {
+    thread_local PixelImage picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(size_t(width) * size_t(height));
+    return picture;
 }
 
 }  // namespace
 
+PixelImage& SurfacePixels(Surface& surface) {
+    if (surface.picture.empty() && surface.width > 0 && surface.height > 0) {
+        surface.picture.resize(surface.width, surface.height);
+        if (surface.shown) DrawShown(surface, surface.picture);
+    }
+    surface.shown.reset();
+    return surface.picture;
+}
+
 Surface* CreateMemorySurface(int width, int height, int bitsPerPixel) {
     if (width <= 0 || height <= 0 || !ValidDepth(bitsPerPixel)) return nullptr;
-    auto* surface = new Surface;
-    surface->bitsPerPixel = bitsPerPixel;
-    surface->picture.resize(width, height);
-    return surface;
+    return NewMemorySurface(width, height, bitsPerPixel);
 }
 
 bool RenderWindowInto(Surface* target, WindowHandle window) {
     sim::SimDesktop& desktop = sim::CurrentDesktop();
     if (!target || target->isWindowContext || desktop.RenderFails(window)) return false;
-    PixelImage picture;
-    if (!desktop.RenderWindow(window, picture)) return false;
-    PixelImage& out = target->picture;
-    std::fill(out.pixels.begin(), out.pixels.end(), 0);
-    for (int y = 0; y < std::min(out.height, picture.height); ++y)
-        std::copy(picture.row(y), picture.row(y) + std::min(out.width, picture.width), out.row(y));
+    auto picture = desktop.TakePicture(window, true);
+    if (!picture) return false;
+    target->picture = PixelImage();
+    target->shownLimit = Intersection({0, 0, picture->width, picture->height}, {0, 0, target->width, target->height});
+    target->shown = std::move(picture);
+    target->shownOrigin = {0, 0};
     return true;
 }
 
 Surface* CopySurfaceArea(Surface* source, Rect area) {
     if (!source || area.w <= 0 || area.h <= 0) return nullptr;
-    PixelImage shown;
-    const PixelImage* from = &source->picture;
-    int depth = source->bitsPerPixel;
     if (source->isWindowContext) {
-        if (!ContextPicture(*source, shown)) return nullptr;
-        from = &shown;
-        depth = sim::CurrentDesktop().bitsPerPixel();
+        sim::SimDesktop& desktop = sim::CurrentDesktop();
+        const bool client =
+            source->kind == WindowContextKind::Client || source->kind == WindowContextKind::ClientWithOptions;
+        auto picture = desktop.TakePicture(source->window, !client);
+        if (!picture) return nullptr;
+        const Rect whole{0, 0, picture->width, picture->height};
+        return SurfaceShowing(std::move(picture), area, whole, desktop.bitsPerPixel());
     }
-    Surface* copy = CreateMemorySurface(area.w, area.h, depth);
+    if (source->shown) {
+        const Rect limit = Intersection(
+            source->shownLimit, {source->shownOrigin.x, source->shownOrigin.y, source->width, source->height});
+        return SurfaceShowing(source->shown, {source->shownOrigin.x + area.x, source->shownOrigin.y + area.y, area.w, area.h},
+                              limit, source->bitsPerPixel);
+    }
+    Surface* copy = CreateMemorySurface(area.w, area.h, source->bitsPerPixel);
     if (!copy) return nullptr;
-    for (int y = 0; y < area.h; ++y) {
-        int sy = area.y + y;
-        if (sy < 0 || sy >= from->height) continue;
-        for (int x = 0; x < area.w; ++x) {
-            int sx = area.x + x;
-            if (sx >= 0 && sx < from->width) copy->picture.at(x, y) = from->at(sx, sy);
-        }
-    }
+    PixelImage& to = SurfacePixels(*copy);
+    const PixelImage& from = SurfacePixels(*source);
+    const Rect inside = Intersection(area, {0, 0, from.width, from.height});
+    for (int y = inside.y; y < inside.y + inside.h; ++y)
+        std::copy(from.row(y) + inside.x, from.row(y) + inside.x + inside.w, to.row(y - area.y) + (inside.x - area.x));
     return copy;
 }
 
@@ -76,18 +122,37 @@ Surface* WindowContext(WindowHandle window, WindowContextKind kind) {
 void ReleaseSurface(Surface* surface) { delete surface; }
 
 bool ReadSurfaceBits(Surface* surface, BitmapBits& out) {
-    if (!surface || surface->isWindowContext || surface->picture.empty()) return false;
-    const PixelImage& p = surface->picture;
+    if (!surface || surface->isWindowContext || surface->width <= 0 || surface->height <= 0) return false;
+    const PixelImage* shown = &surface->picture;
+    if (surface->picture.empty()) {
+        PixelImage& drawn = ReadingPicture(surface->width, surface->height);
+        if (surface->shown) DrawShown(*surface, drawn);
+        else std::fill(drawn.pixels.begin(), drawn.pixels.end(), 0u);
+        shown = &drawn;
+    }
+    const PixelImage& p = *shown;
     const int bytesPerPixel = surface->bitsPerPixel / 8;
     out.width = p.width;
     out.height = p.height;
     out.bitsPerPixel = surface->bitsPerPixel;
     out.bytesPerRow = (p.width * bytesPerPixel + 3) & ~3;
-    out.bytes.assign(size_t(out.bytesPerRow) * size_t(p.height), 0);
+    // Every byte is written below, so a reused buffer needs no clearing.
+    out.bytes.resize(size_t(out.bytesPerRow) * size_t(p.height));
     for (int y = 0; y < p.height; ++y) {
         uint8_t* row = out.bytes.data() + size_t(y) * size_t(out.bytesPerRow);
+        const uint32_t* in = p.row(y);
+        if (bytesPerPixel == 4) {
+            for (int x = 0; x < p.width; ++x) {
+                const uint32_t c = in[x];
+                row[4 * x] = uint8_t(c);
+                row[4 * x + 1] = uint8_t(c >> 8);
+                row[4 * x + 2] = uint8_t(c >> 16);
+                row[4 * x + 3] = 0;
+            }
+            continue;
+        }
         for (int x = 0; x < p.width; ++x) {
-            uint32_t c = p.at(x, y);
+            uint32_t c = in[x];
             uint8_t r = uint8_t(c >> 16), g = uint8_t(c >> 8), b = uint8_t(c);
             if (bytesPerPixel == 2) {
                 uint16_t v = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
@@ -98,9 +163,9 @@ bool ReadSurfaceBits(Surface* surface, BitmapBits& out) {
                 px[0] = b;
                 px[1] = g;
                 px[2] = r;
-                if (bytesPerPixel == 4) px[3] = 0;
             }
         }
+        std::fill(row + size_t(p.width) * size_t(bytesPerPixel), row + out.bytesPerRow, uint8_t(0));  // row padding
     }
     return true;
 }

@@ -203,7 +203,7 @@ Surface* DrawTextPicture(const FontSpec& font, const std::string& text) {
 
     Surface* surface = CreateMemorySurface(width, height, DisplayBitsPerPixel());
     if (!surface) return nullptr;
-    PixelImage& picture = surface->picture;
+    PixelImage& picture = SurfacePixels(*surface);
     auto plot = [&](int x, int y) {
         if (x >= 0 && y >= 0 && x < picture.width && y < picture.height) picture.at(x, y) = Red;
     };
