@@ -115,7 +115,9 @@ Capture CaptureArea(platform::WindowHandle window, Rect& area, bool clientOnly, 
 }
 
 bool ReadPixels(platform::Surface* surface, PixelImage& image) {
-    platform::BitmapBits bits;
+    // The raw bits are only a step on the way: their memory is kept per thread and reused by the
+    // next capture instead of a frame's worth being allocated and cleared each time.
+    thread_local platform::BitmapBits bits;
     if (!surface || !platform::ReadSurfaceBits(surface, bits)) return false;
     return platform::ConvertBitmapBits(bits, image);
 }

@@ -17,23 +17,46 @@ Rect Intersection(const Rect& a, const Rect& b) {
 }
 
 // Grain of the busy boxes: a fixed scatter of the two colours and their mix, so text sits on
-// something a search cannot mistake for flat paint.
+// something a search cannot mistake for flat paint. Which of the three a pixel takes depends on
+// its place only, so the choice is worked out once per place and kept.
+struct Grain {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> choice;  // width * height: 0 texture, 1 mix, 2 base
+};
+
+std::shared_ptr<const Grain> GrainCovering(int width, int height) {
+    static std::mutex lock;
+    static auto* kept = new std::shared_ptr<const Grain>(std::make_shared<Grain>());
+    std::lock_guard<std::mutex> hold(lock);
+    if ((*kept)->width >= width && (*kept)->height >= height) return *kept;
+    auto grain = std::make_shared<Grain>();
+    grain->width = std::max(width, (*kept)->width);
+    grain->height = std::max(height, (*kept)->height);
+    grain->choice.resize(size_t(grain->width) * size_t(grain->height));
+    for (int y = 0; y < grain->height; ++y)
+        for (int x = 0; x < grain->width; ++x) {
+            uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+            h ^= h >> 13;
+            grain->choice[size_t(y) * size_t(grain->width) + size_t(x)] = uint8_t(std::min(h % 5, 2u));
+        }
+    *kept = grain;
+    return grain;
+}
+
 void FillBox(PixelImage& frame, const Element& e, const Rect& clip) {
     const Rect r = Intersection(e.area, clip);
-    const uint32_t mix = ((e.colour & 0xFEFEFE) >> 1) + ((e.texture & 0xFEFEFE) >> 1);
+    if (r.w == 0) return;
+    if (!e.texture) {
+        for (int y = r.y; y < r.y + r.h; ++y) std::fill(frame.row(y) + r.x, frame.row(y) + r.x + r.w, e.colour);
+        return;
+    }
+    const uint32_t colours[3] = {e.texture, ((e.colour & 0xFEFEFE) >> 1) + ((e.texture & 0xFEFEFE) >> 1), e.colour};
+    const auto grain = GrainCovering(r.x + r.w, r.y + r.h);
     for (int y = r.y; y < r.y + r.h; ++y) {
-        uint32_t* row = frame.row(y);
-        if (!e.texture) {
-            std::fill(row + r.x, row + r.x + r.w, e.colour);
-            continue;
-        }
-        const uint32_t yTerm = uint32_t(y) * 19349663u;
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            uint32_t h = uint32_t(x) * 73856093u ^ yTerm;
-            h ^= h >> 13;
-            const uint32_t kind = h % 5;
-            row[x] = kind == 0 ? e.texture : kind == 1 ? mix : e.colour;
-        }
+        uint32_t* row = frame.row(y) + r.x;
+        const uint8_t* choice = grain->choice.data() + size_t(y) * size_t(grain->width) + size_t(r.x);
+        for (int x = 0; x < r.w; ++x) row[x] = colours[choice[x]];
     }
 }
 

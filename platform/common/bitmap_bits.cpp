@@ -1,24 +1,37 @@
 // Depth conversion shared by both backends: raw bitmap rows into the masked picture form.
+#include <bit>
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace platform {
 
-bool ConvertBitmapBits(const BitmapBits& bits, PixelImage& out) {
-    out = PixelImage();
-    if (bits.width <= 0 || bits.height <= 0) return false;
-    const int bytesPerPixel = bits.bitsPerPixel / 8;
-    if (bits.bitsPerPixel != 16 && bits.bitsPerPixel != 24 && bits.bitsPerPixel != 32) return false;
-    if (bits.bytesPerRow < bits.width * bytesPerPixel) return false;
-    if (bits.bytes.size() < size_t(bits.bytesPerRow) * size_t(bits.height)) return false;
+static_assert(std::endian::native == std::endian::little, "32-bit rows are read as little-endian words");
 
-    out.resize(bits.width, bits.height);
+bool ConvertBitmapBits(const BitmapBits& bits, PixelImage& out) {
+    const int bytesPerPixel = bits.bitsPerPixel / 8;
+    const bool valid = bits.width > 0 && bits.height > 0 &&
+                       (bits.bitsPerPixel == 16 || bits.bitsPerPixel == 24 || bits.bitsPerPixel == 32) &&
+                       bits.bytesPerRow >= bits.width * bytesPerPixel &&
+                       bits.bytes.size() >= size_t(bits.bytesPerRow) * size_t(bits.height);
+    if (!valid) {
+        out = PixelImage();
+        return false;
+    }
+    // The picture's memory is kept for the next conversion into it: every pixel is written below.
+    out.width = bits.width;
+    out.height = bits.height;
+    out.pixels.resize(size_t(bits.width) * size_t(bits.height));
     for (int y = 0; y < bits.height; ++y) {
         const uint8_t* in = bits.bytes.data() + size_t(y) * size_t(bits.bytesPerRow);
         uint32_t* row = out.row(y);
         switch (bits.bitsPerPixel) {
-        case 32:
-            for (int x = 0; x < bits.width; ++x, in += 4)
-                row[x] = (uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16) & ColourMask;
+        case 32:  // blue, green, red, unused: one little-endian word, masked
+            for (int x = 0; x < bits.width; ++x) {
+                uint32_t word;
+                std::memcpy(&word, in + 4 * size_t(x), 4);
+                row[x] = word & ColourMask;
+            }
             break;
         case 24:  // packed blue, green, red; rows padded to whole words
             for (int x = 0; x < bits.width; ++x, in += 3)

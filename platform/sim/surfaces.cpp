@@ -6,9 +6,13 @@
 #include "platform/sim/surfaces.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace platform {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "32-bit rows are written as little-endian words");
 
 bool ValidDepth(int bitsPerPixel) { return bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32; }
 
@@ -141,13 +145,10 @@ bool ReadSurfaceBits(Surface* surface, BitmapBits& out) {
     for (int y = 0; y < p.height; ++y) {
         uint8_t* row = out.bytes.data() + size_t(y) * size_t(out.bytesPerRow);
         const uint32_t* in = p.row(y);
-        if (bytesPerPixel == 4) {
+        if (bytesPerPixel == 4) {  // blue, green, red, unused: the pixel as a little-endian word
             for (int x = 0; x < p.width; ++x) {
-                const uint32_t c = in[x];
-                row[4 * x] = uint8_t(c);
-                row[4 * x + 1] = uint8_t(c >> 8);
-                row[4 * x + 2] = uint8_t(c >> 16);
-                row[4 * x + 3] = 0;
+                const uint32_t word = in[x] & 0xFFFFFF;
+                std::memcpy(row + 4 * size_t(x), &word, 4);
             }
             continue;
         }

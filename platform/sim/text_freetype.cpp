@@ -6,11 +6,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr const char* DefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 constexpr const char* StandInFamily = "WenQuanYi Zen Hei Sharp";
 constexpr uint32_t Red = 0xFF0000;  // the colour reference 0x0000FF
+constexpr size_t MaxKeptGlyphs = 50000;
 
 std::vector<char32_t> DecodeUtf8(const std::string& text) {
     std::vector<char32_t> out;
@@ -60,6 +63,16 @@ std::vector<std::vector<char32_t>> SplitLines(const std::string& text) {
     return lines;
 }
 
+// A glyph as a grid of ink cells, with the offsets GDI uses to place it.
+struct Glyph {
+    int width = 0;
+    int rows = 0;
+    int left = 0;     // from the pen
+    int top = 0;      // rows above the baseline
+    int advance = 0;
+    std::vector<uint8_t> ink;  // rows * width, 1 = ink
+};
+
 // One loaded font file and its faces, shared by every call; FreeType faces are not thread-safe,
 // so all drawing holds `lock`.
 struct Fonts {
@@ -67,6 +80,9 @@ struct Fonts {
     FT_Library library = nullptr;
     std::string file;
     std::vector<FT_Face> faces;
+    // Glyphs of the loaded faces as drawn, by face, size, character and style: the same captions
+    // and question texts are drawn again and again.
+    std::unordered_map<uint64_t, Glyph> glyphs;
 
     Fonts() {
         const char* chosen = std::getenv("QUILLET_FONT_FILE");
@@ -99,16 +115,6 @@ Fonts& TheFonts() {
     static auto* fonts = new Fonts;
     return *fonts;
 }
-
-// A glyph as a grid of ink cells, with the offsets GDI uses to place it.
-struct Glyph {
-    int width = 0;
-    int rows = 0;
-    int left = 0;     // from the pen
-    int top = 0;      // rows above the baseline
-    int advance = 0;
-    std::vector<uint8_t> ink;  // rows * width, 1 = ink
-};
 
 Glyph LoadGlyph(FT_Face face, char32_t cp, bool bold, bool italic) {
     Glyph g;
@@ -184,15 +190,28 @@ Surface* DrawTextPicture(const FontSpec& font, const std::string& text) {
     const int spacing = font.lineSpacing < 0 ? -font.lineSpacing : font.lineSpacing;
 
     // Lay out and measure every line.
-    std::vector<std::vector<Glyph>> glyphs;
+    if (fonts.glyphs.size() > MaxKeptGlyphs) fonts.glyphs.clear();
+    const int faceIndex = int(std::find(fonts.faces.begin(), fonts.faces.end(), face) - fonts.faces.begin());
+    const bool keep = !fromFile && faceIndex < 256 && -font.height < 65536;
+    std::vector<Glyph> drawnOnce;  // glyphs not kept, for this text only
+    drawnOnce.reserve(text.size() + 1);  // at most one glyph a byte, or one space: references stay put
+    auto glyphFor = [&](char32_t cp) -> const Glyph& {
+        if (!keep) return drawnOnce.emplace_back(LoadGlyph(face, cp, font.bold, font.italic));
+        const uint64_t key = uint64_t(cp & 0x1FFFFF) | uint64_t(-font.height) << 21 | uint64_t(faceIndex) << 37 |
+                             uint64_t(font.bold) << 45 | uint64_t(font.italic) << 46;
+        auto found = fonts.glyphs.find(key);
+        if (found == fonts.glyphs.end()) found = fonts.glyphs.emplace(key, LoadGlyph(face, cp, font.bold, font.italic)).first;
+        return found->second;
+    };
+    std::vector<std::vector<const Glyph*>> glyphs;
     int width = 0;
     int height = 0;
     for (const auto& line : SplitLines(text)) {
-        std::vector<Glyph> laid;
+        std::vector<const Glyph*> laid;
         int lineWidth = 0;
         for (char32_t cp : line) {
-            laid.push_back(LoadGlyph(face, cp, font.bold, font.italic));
-            lineWidth += laid.back().advance + font.characterExtra;
+            laid.push_back(&glyphFor(cp));
+            lineWidth += laid.back()->advance + font.characterExtra;
         }
         width = std::max(width, lineWidth);
         height += lineHeight + spacing;
@@ -215,7 +234,8 @@ Surface* DrawTextPicture(const FontSpec& font, const std::string& text) {
         const int top = 2 + int(i) * (lineHeight + spacing);
         const int baseline = top + ascent;
         int pen = 2;
-        for (const Glyph& g : glyphs[i]) {
+        for (const Glyph* laid : glyphs[i]) {
+            const Glyph& g = *laid;
             for (int y = 0; y < g.rows; ++y)
                 for (int x = 0; x < g.width; ++x)
                     if (g.ink[size_t(y) * size_t(g.width) + size_t(x)]) plot(pen + g.left + x, baseline - g.top + y);
