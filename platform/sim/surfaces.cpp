@@ -34,7 +34,8 @@ Surface* NewMemorySurface(int width, int height, int bitsPerPixel) {
 void DrawShown(const Surface& surface, PixelImage& out) {
     const Rect inside =
         Intersection(surface.shownLimit, {surface.shownOrigin.x, surface.shownOrigin.y, surface.width, surface.height});
-    if (inside.w != surface.width || inside.h != surface.height) std::fill(out.pixels.begin(), out.pixels.end(), 0u);
+    if (inside.w != surface.width || inside.h != surface.height)
+        std::fill_n(out.pixels.begin(), size_t(out.width) * size_t(out.height), 0u);
     if (inside.w > 0)
         surface.shown->Draw(inside, out, {inside.x - surface.shownOrigin.x, inside.y - surface.shownOrigin.y});
 }
@@ -48,12 +49,28 @@ Surface* SurfaceShowing(std::shared_ptr<const sim::WindowPicture> picture, Rect 
     return surface;
 }
 
-// The picture reading fills every time: kept per thread so that reads reuse its memory.
+// Blue, green, red, unused: the pixel as a little-endian word. Eight at a time, in a form the
+// compiler turns into vector instructions.
+void WriteWords(const uint32_t* __restrict in, uint8_t* __restrict out, int count) {
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint32_t words[8];
+        for (int k = 0; k < 8; ++k) words[k] = in[x + k] & 0xFFFFFF;
+        std::memcpy(out + 4 * size_t(x), words, sizeof words);
+    }
+    for (; x < count; ++x) {
+        const uint32_t word = in[x] & 0xFFFFFF;
+        std::memcpy(out + 4 * size_t(x), &word, 4);
+    }
+}
+
+// The picture reading fills every time: kept per thread so that reads reuse its memory. It
+// never shrinks, so that a large read after a small one clears nothing.
 PixelImage& ReadingPicture(int width, int height) {
     thread_local PixelImage picture;
     picture.width = width;
     picture.height = height;
-    picture.pixels.resize(size_t(width) * size_t(height));
+    if (picture.pixels.size() < size_t(width) * size_t(height)) picture.pixels.resize(size_t(width) * size_t(height));
     return picture;
 }
 
@@ -131,7 +148,7 @@ bool ReadSurfaceBits(Surface* surface, BitmapBits& out) {
     if (surface->picture.empty()) {
         PixelImage& drawn = ReadingPicture(surface->width, surface->height);
         if (surface->shown) DrawShown(*surface, drawn);
-        else std::fill(drawn.pixels.begin(), drawn.pixels.end(), 0u);
+        else std::fill_n(drawn.pixels.begin(), size_t(drawn.width) * size_t(drawn.height), 0u);
         shown = &drawn;
     }
     const PixelImage& p = *shown;
@@ -145,11 +162,8 @@ bool ReadSurfaceBits(Surface* surface, BitmapBits& out) {
     for (int y = 0; y < p.height; ++y) {
         uint8_t* row = out.bytes.data() + size_t(y) * size_t(out.bytesPerRow);
         const uint32_t* in = p.row(y);
-        if (bytesPerPixel == 4) {  // blue, green, red, unused: the pixel as a little-endian word
-            for (int x = 0; x < p.width; ++x) {
-                const uint32_t word = in[x] & 0xFFFFFF;
-                std::memcpy(row + 4 * size_t(x), &word, 4);
-            }
+        if (bytesPerPixel == 4) {
+            WriteWords(in, row, p.width);
             continue;
         }
         for (int x = 0; x < p.width; ++x) {
