@@ -27,7 +27,7 @@ void CloseTopmost(GameState& s) {
     else if (s.dialog.open) s.dialog = NpcDialog{};
     else if (s.quiz.open) s.quiz.open = false;
     else if (s.offers.open) s.offers.open = false;
-    else if (s.mapOpen) s.mapOpen = false;
+    else if (CloseMapWindow(s)) return;
     else if (s.panelOpen) s.panelOpen = false;
     else if (s.chatOpen) s.chatOpen = false;
 }
@@ -53,7 +53,7 @@ void PressKey(GameState& s, uint32_t code, int64_t now) {
             }
             s.chatOpen = !s.chatOpen;
             break;
-        case Key::Map: s.mapOpen = !s.mapOpen; break;
+        case Key::Map: PressMapKey(s, now); break;
         case Key::AutoFight: s.autoFight = !s.autoFight; break;
         case Key::N: case Key::X: case Key::Space: break;  // recorded only: mount, pick up, jump
         case Key::Left: s.position.x = std::max(0, s.position.x - step); break;

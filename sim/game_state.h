@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 #include "sim/escort.h"
+#include "sim/trade.h"
+#include "sim/world_map.h"
 
 namespace sim {
 
@@ -36,6 +38,8 @@ enum class Action : int {
     SkipCutScene,
     Escort,  // the escort's buttons; the index is an EscortButton
     GuildAccept,  // the guild NPC's accept button
+    Map,    // the world map and the scene map; the index is a MapIndex
+    Trade,  // the trade's buttons and links; the index is a TradeButton
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -158,7 +162,8 @@ struct GameState {
     OfferDialog offers;
     Quiz quiz;
     int64_t cutSceneEnd = -1;  // a cut-scene plays until then; the game takes no clicks but its skip
-    bool mapOpen = false;
+    WorldMap worldMap;
+    Trade trade;
     bool chatOpen = false;
     std::string chatLine;
     std::vector<std::string> chat;

@@ -5,6 +5,8 @@
 
 #include "sim/chains.h"
 #include "sim/escort.h"
+#include "sim/trade.h"
+#include "sim/world_map.h"
 
 namespace sim {
 namespace {
@@ -219,10 +221,6 @@ void AddOverlays(Scene& scene, const GameState& s) {
         scene.elements.push_back(BoxElement({10, H - 34, 320, 24}, 0x101010, 0x202020));
         scene.elements.push_back(TextElement(16, H - 28, s.chatLine.empty() ? " " : s.chatLine, 0xF8F8F8));
     }
-    if (s.mapOpen) {
-        scene.elements.push_back(BoxElement({W / 2 - 200, H / 2 - 150, 400, 300}, 0x506850, 0x405840));
-        scene.elements.push_back(TextElement(W / 2 - 24, H / 2 - 140, "世界地图", 0xF8F8F8));
-    }
     if (s.cutSceneEnd >= 0) {  // letterbox bars over everything, and the skip button
         scene.elements.push_back(BoxElement({0, 0, W, 70}, 0x080808, 0x101010));
         scene.elements.push_back(BoxElement({0, H - 70, W, 70}, 0x080808, 0x101010));
@@ -250,6 +248,8 @@ Scene BuildScene(const GameState& s) {
     if (s.dialog.open) AddNpcDialog(scene, s);
     if (s.quiz.open) AddQuiz(scene, s);
     AddEscort(scene, s);
+    AddWorldMap(scene, s);
+    AddTrade(scene, s);
     AddOverlays(scene, s);
     return scene;
 }

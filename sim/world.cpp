@@ -7,6 +7,8 @@
 #include "sim/game.h"
 #include "sim/interface.h"
 #include "sim/quests.h"
+#include "sim/trade.h"
+#include "sim/world_map.h"
 
 namespace sim {
 namespace {
@@ -162,6 +164,8 @@ void Record(GameState& s, int64_t nowMs, std::string what) {
 
 void AdvanceWorld(GameState& s, int64_t now) {
     AdvanceEscort(s, now);
+    AdvanceWorldMap(s, now);
+    AdvanceTrade(s, now);
     while (true) {
         // The earliest pending process that is due.
         int64_t* due[] = {&s.panelOpensAt, s.travelling ? &s.travelEnd : nullptr, &s.fightEnd, &s.quiz.nextAt, &s.cutSceneEnd};
@@ -257,6 +261,8 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
             break;
         case Action::Escort: EscortAction(s, index, now); break;
         case Action::GuildAccept: GuildAccept(s, now); break;
+        case Action::Map: MapAction(s, index, now); break;
+        case Action::Trade: TradeAction(s, index, now); break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");
