@@ -72,13 +72,13 @@ void HandIn(GameState& s, int64_t now) {
     t.shop = -1;
 }
 
-// The day's count of the run under way, at the top left.
+// The day's count of the run under way, at the top left, below the scene map's title.
 void AddStatus(Scene& scene, const GameState& s) {
-    scene.elements.push_back(BoxElement({4, 48, 150, 24}, 0x201810, 0x382A1C));
-    Element label = TextElement(10, 54, "今天跑商次数", 0xF0E0C0);
+    scene.elements.push_back(BoxElement({4, 84, 130, 24}, 0x201810, 0x382A1C));
+    Element label = TextElement(10, 90, "今天跑商次数", 0xF0E0C0);
     const int x = TextRight(label) + 6;
     scene.elements.push_back(label);
-    scene.elements.push_back(TextElement(x, 54, std::to_string(s.trade.doneToday + 1) + "/" + std::to_string(TradeDailyLimit),
+    scene.elements.push_back(TextElement(x, 90, std::to_string(s.trade.doneToday + 1) + "/" + std::to_string(TradeDailyLimit),
                                          0xF8D048, Bold));
 }
 
@@ -87,7 +87,7 @@ void AddStatus(Scene& scene, const GameState& s) {
 void AddTicket(Scene& scene, const GameState& s) {
     const Trade& tr = s.trade;
     const int x0 = s.width / 2 + 10, y0 = s.height / 2 + 110;
-    scene.elements.push_back(BoxElement({x0, y0, 248, 130}, 0x3A2E1C, 0x4A3A24));
+    scene.elements.push_back(BoxElement({x0, y0, 232, 130}, 0x3A2E1C, 0x4A3A24));
     Element title = TextElement(x0 + 10, y0 + 8, "跑商商票", 0xF8E0A0);
     const Point t = TextCentre(title);
     scene.elements.push_back(title);

@@ -4,6 +4,7 @@
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
 #include "routines/daily/quest_chains.h"
+#include "routines/daily/trade_runs.h"
 #include "routines/escort/escort_run.h"
 #include "routines/escort/start_escort.h"
 #include "run/controls.h"
@@ -24,6 +25,7 @@ void InstallRoutines() {
     table.weeklyLoop = WeeklyLoop;
     table.dailyBounty = DailyBounty;
     table.escortRun = RunEscort;
+    table.tradeRuns = TradeRuns;
     SetEscortRadioReader([](const std::string& name) { return IsTicked(name); });
     SetBankLoadControls({[](bool on) { SetControlEnabled("无延时加载", on); },
                          [](bool on) { SetControlEnabled("答题", on); },

@@ -3,13 +3,16 @@
 #include "engine/activity_log.h"
 #include "engine/click_helpers.h"
 #include "engine/engine.h"
+#include "gamewindow/settings_globals.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
 #include "routines/daily/quest_chains.h"
+#include "routines/daily/trade_runs.h"
 #include "routines/escort/escort_run.h"
 #include "routines/escort/start_escort.h"
 #include "sim/escort.h"
 #include "sim/scenarios.h"
+#include "sim/trade.h"
 
 namespace {
 
@@ -118,11 +121,23 @@ void RunTheDaysEscorts(sim::Game& game) {
     SetEscortRadioReader(nullptr);
 }
 
+// The day's six trade runs to 240,000 silver each, from wherever the character is: over the world
+// map to the trade city, the NPC, and the ring of merchants; then the scene map closed as the
+// dispatcher closes it.
+void RunTheDaysTrade(sim::Game& game) {
+    sim::ChangeGame(game, [](sim::GameState& s) { sim::TradeDayDone(s, 0); });
+    TradeLimitFlag = true;
+    TradeRuns();
+    Point p;
+    if (FindText(TopHalfRect(), "场景地图", false, p)) ClickAt(p, 100, 653, -26);
+}
+
 const std::vector<DemoActivity> Activities = {
     {"look", "capture the game window and find the panel and tracker captions", true, LookAtTheGame},
     {"daily-loop", "follow the daily loop in the quest tracker and answer its quest giver", true, FollowTheDailyLoop},
     {"study-chain", "run the daily study chain from the activity panel to its limit of 10 rings", true, RunTheStudyChain},
     {"escort", "the day's three escorts from the activity panel, refreshing for the mythic grade", true, RunTheDaysEscorts},
+    {"trade", "the day's six trade runs: world map, trade NPC, the ring of six merchants to 240,000 silver", true, RunTheDaysTrade},
     {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", true, AnswerTheQuiz},
 };
 

@@ -5,6 +5,7 @@
 #include "app/core/log_file.h"
 #include "app/core/settings_file.h"
 #include "gamewindow/settings_globals.h"
+#include "routines/daily/trade_runs.h"
 #include "run/run_fixture.h"
 
 using testing_support::PanelFixture;
@@ -123,4 +124,20 @@ TEST_F(SettingsFileTest, RememberBoxClearedKeepsOnlyThatForTheNextStart) {
     Restart();
     EXPECT_FALSE(IsTicked("选择框_宠物天堂"));
     EXPECT_FALSE(IsTicked("选择框_记忆配置"));
+}
+
+TEST_F(SettingsFileTest, TradeTargetFollowsTheRadioButtonShownAfterARestart) {
+    const struct {
+        const char* radio;
+        int32_t target;
+    } choices[] = {{"单选框_24万", 240000}, {"单选框2", 120000}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.radio);
+        ClickControl(c.radio);
+        ControlWindowCloseRequest();
+        TradeLimitFlag = !TradeLimitFlag;  // whatever the global held before the restart
+        Restart();
+        EXPECT_TRUE(IsTicked(c.radio));
+        EXPECT_EQ(TradeMoneyTarget(), c.target);
+    }
 }

@@ -145,6 +145,7 @@ TEST(TradeGameNpc, SceneMapWalksToTheNpcWhoseDialogLeadsToTheStart) {
     EXPECT_TRUE(g.Shows(Whole, "跑商次数"));
     Point count;
     EXPECT_TRUE(FindBoldText(TopLeftQuarter, "3/6", false, count));
+    ASSERT_TRUE(g.Shows(TopHalf, "场景地图", s));  // the day's count leaves the title free
     ClickAt(s, 100, 653, -26);
     EXPECT_FALSE(g.State().worldMap.sceneMapOpen);
 }
