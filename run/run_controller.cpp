@@ -3,6 +3,7 @@
 #include "engine/activity_log.h"
 #include "engine/run_control.h"
 #include "gamewindow/settings_globals.h"
+#include "run/button_runs.h"
 #include "run/controls.h"
 #include "run/routines.h"
 #include "run/task_dispatcher.h"
@@ -56,6 +57,7 @@ void StartButtonClick() {
         StopRunThread(BossThread.get());
         StopRunThread(DispatcherThread.get());
         StopRunThread(ShoutThread.get());
+        StopButtonRoutines();
         SetControlText(StartButton, StartCaption);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/platform.h"
+#include "sim/courses.h"
 #include "sim/interface.h"
 
 namespace sim {
@@ -42,6 +43,7 @@ void PressKey(GameState& s, uint32_t code, int64_t now) {
     }
     Record(s, now, std::string("key ") + binding->name);
     if (s.dead && binding->key != Key::Esc) return;
+    if (CourseKeyPress(s, code & 0xFF, now)) return;
     const int step = 10;
     switch (binding->key) {
         case Key::Esc: CloseTopmost(s); break;
@@ -100,6 +102,7 @@ void MouseDown(GameState& s, Point at, int64_t now) {
     const Element* hit = HitTest(scene, at);
     s.pressedAction = hit ? hit->action : 0;
     s.pressedIndex = hit ? hit->index : 0;
+    s.pressedAt = at;
 }
 
 // A click counts when the button comes up on the element it went down on.
@@ -174,7 +177,11 @@ void HandleGameMessage(Game& game, uint32_t message, uintptr_t wParam, intptr_t 
         case msg::LeftDoubleClick: MouseDown(s, at, now); break;
         case msg::LeftUp: MouseUp(s, at, now); break;
         case msg::KeyDown:
-        case msg::SysKeyDown: PressKey(s, uint32_t(wParam), now); break;
+        case msg::SysKeyDown:
+            if (KeyGoesDown(s.keyboard, uint32_t(wParam))) PressKey(s, uint32_t(wParam), now);  // not on a repeat
+            break;
+        case msg::KeyUp:
+        case msg::SysKeyUp: KeyGoesUp(s.keyboard, uint32_t(wParam)); break;
         case msg::Char:
         case msg::ImeChar: TypeCharacter(s, uint32_t(wParam)); break;
         default: break;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "sim/courses.h"
 #include "sim/escort.h"
+#include "sim/keyboard.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -40,6 +42,7 @@ enum class Action : int {
     GuildAccept,  // the guild NPC's accept button
     Map,    // the world map and the scene map; the index is a MapIndex
     Trade,  // the trade's buttons and links; the index is a TradeButton
+    Course,  // the keyboard courses' clickable parts; the index is a CourseTarget
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -168,10 +171,14 @@ struct GameState {
     std::string chatLine;
     std::vector<std::string> chat;
 
+    Course course;  // the chain or pirate course the character is on, if any
+    Keyboard keyboard;
+
     Faults faults;
     bool pressLost = false;  // the button press under way was lost, so its release is too
     int pressedAction = 0;   // the element the left button went down on
     int pressedIndex = 0;
+    Point pressedAt;
 
     std::vector<GameEvent> events;
 };

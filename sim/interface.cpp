@@ -4,6 +4,7 @@
 #include <map>
 
 #include "sim/chains.h"
+#include "sim/courses.h"
 #include "sim/escort.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
@@ -241,6 +242,7 @@ void AddOverlays(Scene& scene, const GameState& s) {
 Scene BuildScene(const GameState& s) {
     Scene scene;
     AddWorld(scene, s);
+    AddCourse(scene, s);
     AddTopBar(scene, s);
     AddTracker(scene, s);
     if (s.panelOpen) AddActivityPanel(scene, s);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sim/chains.h"
+#include "sim/courses.h"
 #include "sim/escort.h"
 #include "sim/game.h"
 #include "sim/interface.h"
@@ -166,6 +167,7 @@ void AdvanceWorld(GameState& s, int64_t now) {
     AdvanceEscort(s, now);
     AdvanceWorldMap(s, now);
     AdvanceTrade(s, now);
+    AdvanceCourse(s, now);
     while (true) {
         // The earliest pending process that is due.
         int64_t* due[] = {&s.panelOpensAt, s.travelling ? &s.travelEnd : nullptr, &s.fightEnd, &s.quiz.nextAt, &s.cutSceneEnd};
@@ -263,6 +265,7 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
         case Action::GuildAccept: GuildAccept(s, now); break;
         case Action::Map: MapAction(s, index, now); break;
         case Action::Trade: TradeAction(s, index, now); break;
+        case Action::Course: CourseAction(s, index, now); break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");

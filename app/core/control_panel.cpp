@@ -15,6 +15,7 @@
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
 #include "gamewindow/window_search.h"
+#include "run/button_runs.h"
 #include "run/controls.h"
 #include "run/routines.h"
 #include "run/run_controller.h"
@@ -129,8 +130,8 @@ std::function<void()> PanelButtonAction(const std::string& name) {
     static const std::map<std::string, std::function<void()>> own = {
         {"按钮_开始挂机", StartButtonClick},
         {"按钮3", OneClickFill},
-        {"按钮1", [] { Routines().chainClimb(); }},
-        {"按钮4", [] { Routines().pirateTrials(); }},
+        {"按钮1", [] { RunButtonRoutine("按钮1", [] { Routines().chainClimb(); }); }},
+        {"按钮4", [] { RunButtonRoutine("按钮4", [] { Routines().pirateTrials(); }); }},
         {"按钮2", [] { Routines().bossAlreadyInside(); }},
         {"无延时加载", [] { OnOwnThread([] { Routines().loadQuestionBank(); }); }},
         {"答题", [] { OnOwnThread([] { Routines().answerQuiz(); }); }},
@@ -211,4 +212,7 @@ void EditControlText(const std::string& name, const std::string& text) {
     RunEvent(name);
 }
 
-void ControlWindowCloseRequest() { SaveSettings(); }
+void ControlWindowCloseRequest() {
+    StopButtonRoutines();
+    SaveSettings();
+}

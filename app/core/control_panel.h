@@ -23,6 +23,6 @@ void SetButtonAction(const std::string& name, std::function<void()> action);
 // boxes while "选择框_完成所有日常" is ticked.
 void ApplyMirroredSettings();
 
-// The window is asked to close: saves the settings when "选择框_记忆配置" is ticked. The caller
-// then ends the program.
+// The window is asked to close: stops the buttons' runs and saves the settings when
+// "选择框_记忆配置" is ticked. The caller then ends the program.
 void ControlWindowCloseRequest();

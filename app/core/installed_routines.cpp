@@ -7,6 +7,7 @@
 #include "routines/daily/trade_runs.h"
 #include "routines/escort/escort_run.h"
 #include "routines/escort/start_escort.h"
+#include "routines/events/special_runs.h"
 #include "run/controls.h"
 #include "run/routines.h"
 
@@ -26,6 +27,11 @@ void InstallRoutines() {
     table.dailyBounty = DailyBounty;
     table.escortRun = RunEscort;
     table.tradeRuns = TradeRuns;
+    table.chainClimb = ClimbChain;
+    table.pirateTrials = RunPirateTrials;
+    table.autoShout = AutoShout;
+    SetSpecialRunControls({[](const std::string& button, const std::string& caption) { SetControlText(button, caption); },
+                           [] { return int(ControlInteger("编辑框_喊话时间间隔")); }});
     SetEscortRadioReader([](const std::string& name) { return IsTicked(name); });
     SetBankLoadControls({[](bool on) { SetControlEnabled("无延时加载", on); },
                          [](bool on) { SetControlEnabled("答题", on); },
