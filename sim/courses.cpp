@@ -1,5 +1,6 @@
 #include "sim/courses.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/course_parts.h"
@@ -11,6 +12,11 @@ namespace sim {
 void ShowCoursePosition(GameState& s, int y) { s.position = {int(std::floor(s.course.x)), y}; }
 
 void AdvanceCourse(GameState& s, int64_t now) {
+    if (s.dead) {  // a dead character stays where it fell, keys or not
+        s.course.movedAt = std::max(s.course.movedAt, now);
+        if (s.course.kind != CourseKind::None) ShowCoursePosition(s, s.position.y);
+        return;
+    }
     switch (s.course.kind) {
         case CourseKind::None: return;
         case CourseKind::Chain: AdvanceChainCourse(s, now); return;
@@ -27,7 +33,7 @@ void AddCourse(Scene& scene, const GameState& s) {
 }
 
 void CourseAction(GameState& s, int target, int64_t now) {
-    if (s.course.kind == CourseKind::Chain && target == int(CourseTarget::Floor)) ChainCourseFloorClick(s, s.pressedAt.x, now);
+    if (s.course.kind == CourseKind::Chain && target == int(CourseTarget::Floor)) ChainCourseFloorClick(s, s.pressedPoint.x, now);
 }
 
 bool CourseKeyPress(GameState& s, uint32_t code, int64_t now) {

@@ -102,7 +102,7 @@ void MouseDown(GameState& s, Point at, int64_t now) {
     const Element* hit = HitTest(scene, at);
     s.pressedAction = hit ? hit->action : 0;
     s.pressedIndex = hit ? hit->index : 0;
-    s.pressedAt = at;
+    s.pressedPoint = at;
 }
 
 // A click counts when the button comes up on the element it went down on.

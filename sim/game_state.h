@@ -178,7 +178,7 @@ struct GameState {
     bool pressLost = false;  // the button press under way was lost, so its release is too
     int pressedAction = 0;   // the element the left button went down on
     int pressedIndex = 0;
-    Point pressedAt;
+    Point pressedPoint;
 
     std::vector<GameEvent> events;
 };
