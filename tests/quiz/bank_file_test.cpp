@@ -7,7 +7,8 @@
 
 namespace {
 
-const std::filesystem::path SourceRoot = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+// The source tree, from the build: __FILE__ may be relative to wherever the compiler ran.
+const std::filesystem::path SourceRoot = std::filesystem::path(QUILLET_TESTS_DIR).parent_path();
 
 struct CheckerRun {
     int exitCode = -1;
