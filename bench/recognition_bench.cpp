@@ -3,16 +3,22 @@
 //
 //   findtext-miss     FindText's search (FindTemplateInPicture, order 1) of a 4-character caption
 //                     absent from a busy picture, on the picture already captured
-//   quiz-worst-700    700 different 14 px question templates searched in one 320 x 45 area
+//   quiz-worst-700    700 different 14 px question templates searched in one 320 x 45 area, as the
+//                     quiz searches its bank (all at once through their index, built beforehand)
 //   findpicture-17x4  FindPicture's search of the 17 x 4 DungeonEntryTemplate, absent
 //   findpicture-21x1  the same for the 21 x 1 LinkUnderlineTemplate
 //   opencv-same-find  OpenCV's matchTemplate locating the same caption (comparison only)
 //   quiz-recognise    the quiz's recognition of one question against the 687 loaded questions,
 //                     the question on screen being the bank's last one
 //   bank-load         the question bank's whole load (the stored bank through the temporary file,
-//                     1,374 text templates), in seconds
+//                     1,374 text templates and their indexes), in seconds
+//
+// Each run names the vector path the searches took (cpu_features.h). Options: --path=NAME runs on
+// that path (plain, sse2, avx2); --all-paths runs the whole set once per path the processor has.
+// Any other option goes to Google Benchmark.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +28,10 @@
 #include <vector>
 
 #include "engine/activity_log.h"
+#include "engine/cpu_features.h"
 #include "engine/pictures.h"
 #include "engine/text_search.h"
+#include "engine/text_search_index.h"
 #include "platform/platform.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
@@ -86,6 +94,7 @@ struct Scene {
     PixelImage picture;
     TextTemplate caption;
     std::vector<TextTemplate> questions;
+    TextTemplateIndex questionIndex;
     PictureTemplate dungeonEntry, linkUnderline;
 
     Scene() {
@@ -127,6 +136,9 @@ struct Scene {
         caption = MakeTextTemplate(AbsentCaption, "宋体", -12);
         std::mt19937 qrng(700);
         for (int i = 0; i < 700; ++i) questions.push_back(MakeTextTemplate(RandomText(qrng, 2, 18), "宋体", -14));
+        std::vector<const TextTemplate*> pointers;
+        for (const TextTemplate& question : questions) pointers.push_back(&question);
+        questionIndex = IndexTextTemplates(pointers);
         dungeonEntry = MakePictureTemplate(EmbeddedResource("DungeonEntryTemplate.bmp"));
         linkUnderline = MakePictureTemplate(EmbeddedResource("LinkUnderlineTemplate.bmp"));
     }
@@ -160,12 +172,9 @@ void BM_FindTextMiss(benchmark::State& state) {
 void BM_QuizWorst700(benchmark::State& state) {
     Scene& scene = TheScene();
     for (auto _ : state) {
-        int hits = 0;
-        for (const TextTemplate& question : scene.questions) {
-            Point at;
-            hits += FindTemplateInPicture(scene.picture, question, -1, QuizArea, 1, at);
-        }
-        if (hits) state.SkipWithError("a question template matched");
+        const std::vector<size_t> first = FindIndexedTemplates(scene.picture, scene.questionIndex, QuizArea, true);
+        if (!first.empty()) state.SkipWithError("a question template matched");
+        benchmark::DoNotOptimize(first.data());
     }
 }
 
@@ -267,31 +276,19 @@ public:
     }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("baseline-memcpy", BM_Baseline)->MinTime(0.3);
-    benchmark::RegisterBenchmark("findtext-miss", BM_FindTextMiss)->MinTime(0.3);
-    benchmark::RegisterBenchmark("quiz-worst-700", BM_QuizWorst700)->MinTime(0.3);
-    benchmark::RegisterBenchmark("quiz-recognise", BM_QuizRecognise)->MinTime(0.3);
-    benchmark::RegisterBenchmark("findpicture-17x4", BM_FindPicture17x4)->MinTime(0.3);
-    benchmark::RegisterBenchmark("findpicture-21x1", BM_FindPicture21x1)->MinTime(0.3);
-#ifdef QUILLET_BENCH_OPENCV
-    benchmark::RegisterBenchmark("opencv-same-find", BM_OpenCvSameFind)->MinTime(0.3);
-#endif
-    benchmark::Initialize(&argc, argv);
-    TheScene();  // built before any timing
-    const double bankLoad = BankLoadSeconds();  // the quiz benchmark needs the loaded bank
-
+// One run of every benchmark on the path chosen now; the number of figures that missed their goal.
+int RunAll(double bankLoad) {
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const double baseline = collector.seconds.count("baseline-memcpy") ? collector.seconds["baseline-memcpy"] : 0;
+    std::printf("path: %s (the widest this processor has: %s)\n", VectorPathName(SearchVectorPath()),
+                VectorPathName(WidestVectorPath()));
     std::printf("baseline: memcpy of the %d x %d picture (%.1f MB) takes %.3f ms\n", Width, Height,
                 Width * Height * 4 / 1e6, baseline * 1e3);
     const std::pair<const char*, double> goals[] = {
-        {"findtext-miss", 10}, {"quiz-worst-700", 20}, {"quiz-recognise", 20}, {"findpicture-17x4", 5}, {"findpicture-21x1", 5},
-        {"opencv-same-find", 0}};
+        {"findtext-miss", 2}, {"quiz-worst-700", 5}, {"quiz-recognise", 3}, {"findpicture-17x4", 1},
+        {"findpicture-21x1", 1.5}, {"opencv-same-find", 0}};
     int missed = 0;
     for (const auto& [name, goal] : goals) {
         if (collector.errors.count(name)) {
@@ -312,11 +309,65 @@ int main(int argc, char** argv) {
         }
     }
     if (bankLoad > 0) {
-        std::printf("bank-load: %.2f s (goal < 2 s)\n", bankLoad);
-        if (bankLoad >= 2) ++missed;
+        std::printf("bank-load: %.3f s (goal <= 0.06 s)\n", bankLoad);
+        if (bankLoad > 0.06) ++missed;
     } else {
         std::printf("bank-load: failed: the stored bank did not load\n");
         ++missed;
+    }
+    return missed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Our own options first; the rest is Google Benchmark's.
+    std::vector<VectorPath> paths{WidestVectorPath()};
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--all-paths") {
+            paths = AvailableVectorPaths();
+            std::reverse(paths.begin(), paths.end());  // the widest first
+        } else if (option.rfind("--path=", 0) == 0) {
+            const std::string name = option.substr(7);
+            bool known = false;
+            for (VectorPath path : {VectorPath::Plain, VectorPath::Sse2, VectorPath::Avx2})
+                if (name == VectorPathName(path)) {
+                    if (!ProcessorHas(path)) {
+                        std::fprintf(stderr, "this processor has no %s path\n", name.c_str());
+                        return 2;
+                    }
+                    paths = {path};
+                    known = true;
+                }
+            if (!known) {
+                std::fprintf(stderr, "unknown path %s (plain, sse2 or avx2)\n", name.c_str());
+                return 2;
+            }
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = int(rest.size());
+    benchmark::RegisterBenchmark("baseline-memcpy", BM_Baseline)->MinTime(0.3);
+    benchmark::RegisterBenchmark("findtext-miss", BM_FindTextMiss)->MinTime(0.3);
+    benchmark::RegisterBenchmark("quiz-worst-700", BM_QuizWorst700)->MinTime(0.3);
+    benchmark::RegisterBenchmark("quiz-recognise", BM_QuizRecognise)->MinTime(0.3);
+    benchmark::RegisterBenchmark("findpicture-17x4", BM_FindPicture17x4)->MinTime(0.3);
+    benchmark::RegisterBenchmark("findpicture-21x1", BM_FindPicture21x1)->MinTime(0.3);
+#ifdef QUILLET_BENCH_OPENCV
+    benchmark::RegisterBenchmark("opencv-same-find", BM_OpenCvSameFind)->MinTime(0.3);
+#endif
+    benchmark::Initialize(&restCount, rest.data());
+    TheScene();  // built before any timing
+    const double bankLoad = BankLoadSeconds();  // the quiz benchmark needs the loaded bank
+
+    int missed = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i > 0) std::printf("\n");
+        ChooseVectorPath(paths[i]);
+        missed += RunAll(bankLoad);
     }
     return missed == 0 ? 0 : 1;
 }

@@ -86,11 +86,12 @@ __attribute__((target("sse2"))) int NextAnchorColourSse2(const uint32_t* row, in
 // The next x in [x, xLast] of the row whose pixel lies within the tolerance of `colour`, or -1.
 inline int NextAnchorColour(const uint32_t* row, int x, int xLast, uint32_t colour, uint32_t tolerance) {
 #ifdef QUILLET_X86
-    if (HasAvx2()) {
+    const VectorPath path = SearchVectorPath();
+    if (path >= VectorPath::Avx2) {
         const int found = NextAnchorColourAvx2(row, x, xLast, colour, tolerance);
         if (found >= 0) return found;
     }
-    if (HasSse2()) {
+    if (path >= VectorPath::Sse2) {
         const int found = NextAnchorColourSse2(row, x, xLast, colour, tolerance);
         if (found >= 0) return found;
     }

@@ -211,6 +211,10 @@ bool Compile(const TextTemplate& tmpl, const TextSearchPlan& plan, int32_t pictu
     return true;
 }
 
+bool MatchesAt(const uint32_t* corner, const CompiledTemplate& compiled) {
+    return Matches(corner, false, 0, compiled);
+}
+
 bool Search(const PixelImage& image, const CompiledTemplate& compiled, int32_t colour, int xFirst, int xLast,
             int yFirst, int yLast, int order, Point& corner) {
     corner = {};
@@ -219,8 +223,11 @@ bool Search(const PixelImage& image, const CompiledTemplate& compiled, int32_t c
     const uint32_t fixedColour = uint32_t(colour) & ColourMask;
     const Window w{xFirst, xLast, yFirst, yLast, order == BottomUp};
 #ifdef QUILLET_X86
-    if (w.Columns() >= 8 && HasAvx2()) return SearchAvx2(image, compiled, fixedKey, fixedColour, w, corner);
-    if (w.Columns() >= 4 && HasSse2()) return SearchSse2(image, compiled, fixedKey, fixedColour, w, corner);
+    const VectorPath path = SearchVectorPath();
+    if (w.Columns() >= 8 && path >= VectorPath::Avx2)
+        return SearchAvx2(image, compiled, fixedKey, fixedColour, w, corner);
+    if (w.Columns() >= 4 && path >= VectorPath::Sse2)
+        return SearchSse2(image, compiled, fixedKey, fixedColour, w, corner);
 #endif
     return SearchScalar(image, compiled, fixedKey, fixedColour, w, corner);
 }

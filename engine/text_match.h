@@ -24,6 +24,9 @@ struct CompiledTemplate {
     std::array<uint32_t, FirstChecks> inkMasks{};  // 0xFFFFFFFF for an ink point, 0 for background
 };
 
+// Whether the template's plan was made for its present points (PlanTextSearch otherwise).
+bool PlanFits(const TextTemplate& tmpl);
+
 // False when the plan says the template cannot be searched (no ink point, or a point outside its
 // own size). `tmpl` must outlive the compiled form; `plan` is tmpl.plan or a fresh plan of it.
 bool Compile(const TextTemplate& tmpl, const TextSearchPlan& plan, int32_t pictureWidth, CompiledTemplate& out);
@@ -32,5 +35,8 @@ bool Compile(const TextTemplate& tmpl, const TextSearchPlan& plan, int32_t pictu
 // in the scan order; `corner` receives the first matching candidate's (tx, ty).
 bool Search(const PixelImage& image, const CompiledTemplate& compiled, int32_t colour, int xFirst, int xLast,
             int yFirst, int yLast, int order, Point& corner);
+
+// Whether the candidate whose top-left pixel is `corner` matches, the key being its anchor's pixel.
+bool MatchesAt(const uint32_t* corner, const CompiledTemplate& compiled);
 
 }  // namespace textmatch

@@ -46,22 +46,6 @@ bool ReadAndCut(platform::Surface* surface, PixelImage& cut) {
     return true;
 }
 
-// Whether the template's plan was made for its present points: its size, count, anchor and first
-// checks. (A point moved elsewhere is caught by the full check, which tests every point.)
-bool PlanFits(const TextTemplate& tmpl) {
-    const TextSearchPlan& plan = tmpl.plan;
-    if (plan.pointCount != tmpl.points.size() || plan.width != tmpl.width() || plan.height != tmpl.height())
-        return false;
-    if (!plan.searchable) return false;  // rare (a broken template): worked out again each time
-    if (!(tmpl.points[plan.anchorIndex] == plan.anchor)) return false;
-    for (size_t k = 0; k < TextSearchPlan::FirstChecks; ++k) {
-        const size_t i = plan.firstIndex[k];
-        const bool padding = i == plan.anchorIndex;  // padded checks hold the anchor as ink
-        if (i >= tmpl.points.size() || (!padding && !(tmpl.points[i] == plan.first[k]))) return false;
-    }
-    return true;
-}
-
 enum Mark : uint8_t { Unmarked = 0, Background = 1, Ink = 2 };
 enum RunState { AtStart, OutsideInk, InsideInk };
 
@@ -219,7 +203,7 @@ bool FindTemplateInPicture(const PixelImage& image, const TextTemplate& tmpl, in
     // A template built here carries its plan; one assembled by hand is planned now.
     const TextSearchPlan* plan = &tmpl.plan;
     TextTemplate planned;
-    if (!PlanFits(tmpl)) {
+    if (!textmatch::PlanFits(tmpl)) {
         planned.points = tmpl.points;
         PlanTextSearch(planned);
         plan = &planned.plan;

@@ -14,6 +14,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/text_match.h"
 #include "engine/text_search.h"
 
 namespace {
@@ -115,4 +116,20 @@ void PlanTextSearch(TextTemplate& tmpl) {
     plan.anchorIndex = anchor;
     plan.anchor = points[anchor];
     PickFirstChecks(points, plan);
+}
+
+// Whether the template's plan was made for its present points: its size, count, anchor and first
+// checks. (A point moved elsewhere is caught by the full check, which tests every point.)
+bool textmatch::PlanFits(const TextTemplate& tmpl) {
+    const TextSearchPlan& plan = tmpl.plan;
+    if (plan.pointCount != tmpl.points.size() || plan.width != tmpl.width() || plan.height != tmpl.height())
+        return false;
+    if (!plan.searchable) return false;  // rare (a broken template): worked out again each time
+    if (!(tmpl.points[plan.anchorIndex] == plan.anchor)) return false;
+    for (size_t k = 0; k < TextSearchPlan::FirstChecks; ++k) {
+        const size_t i = plan.firstIndex[k];
+        const bool padding = i == plan.anchorIndex;  // padded checks hold the anchor as ink
+        if (i >= tmpl.points.size() || (!padding && !(tmpl.points[i] == plan.first[k]))) return false;
+    }
+    return true;
 }

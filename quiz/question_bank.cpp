@@ -14,6 +14,8 @@ std::array<std::string, BankSlots + 1> AnswerTexts;
 std::array<TextTemplate, BankSlots + 1> AnswerTemplates;
 std::array<std::string, BankSlots + 1> QuestionTexts;
 std::array<TextTemplate, BankSlots + 1> QuestionTemplates;
+TextTemplateIndex QuestionIndex;
+TextTemplateIndex AnswerIndex;
 std::atomic<int> BankLoadedFlag{0};
 
 namespace {
@@ -36,6 +38,15 @@ void ClearTables() {
         QuestionTexts[k].clear();
         QuestionTemplates[k] = {};
     }
+    QuestionIndex = {};
+    AnswerIndex = {};
+}
+
+// Slots 1..700 of a table in slot order.
+TextTemplateIndex IndexSlots(const std::array<TextTemplate, BankSlots + 1>& table) {
+    std::vector<const TextTemplate*> slots;
+    for (int k = 1; k <= BankSlots; ++k) slots.push_back(&table[size_t(k)]);
+    return IndexTextTemplates(slots);
 }
 
 // The bank to load and where it came from, for the log.
@@ -137,6 +148,8 @@ void LoadBank(const std::string& settingsFolder) {
     }
     AppendLog(std::string(source.fromPlayer ? "使用玩家题库" : "使用自带题库") + " 共加载" + std::to_string(filled) +
               "行");
+    QuestionIndex = IndexSlots(QuestionTemplates);
+    AnswerIndex = IndexSlots(AnswerTemplates);
     AppendLog("加载题库 已经完成 答题会非常快");
     BankLoadedFlag.store(1);
     ApplyLoadedControls();

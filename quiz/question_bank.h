@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/text_search.h"
+#include "engine/text_search_index.h"
 #include "platform/platform.h"
 
 inline constexpr int BankSlots = 700;
@@ -24,6 +25,10 @@ extern std::array<std::string, BankSlots + 1> AnswerTexts;
 extern std::array<TextTemplate, BankSlots + 1> AnswerTemplates;
 extern std::array<std::string, BankSlots + 1> QuestionTexts;
 extern std::array<TextTemplate, BankSlots + 1> QuestionTemplates;
+// The question and answer templates of slots 1..700 indexed for searching them all at once
+// (template number i is slot i + 1), built by the loader with the tables.
+extern TextTemplateIndex QuestionIndex;
+extern TextTemplateIndex AnswerIndex;
 // 0 until a load completes, then 1.
 extern std::atomic<int> BankLoadedFlag;
 

@@ -80,10 +80,9 @@ void AnswerKnownQuestion(int slot, const QuizLayout& at) {
 // Never clicks.
 void ReverseInference(const PixelImage& picture, const QuizLayout& at) {
     AppendLog("题目未找到 进入逆向推理");
-    for (int l = 1; l <= BankSlots; ++l) {
-        Point found;
-        if (FindTemplateInPicture(picture, AnswerTemplates[size_t(l)], -1, at.answers, TopDown, found))
-            AppendLog("题目<<" + QuestionTexts[size_t(l)] + ">>答案为:" + AnswerTexts[size_t(l)]);
+    for (const size_t number : FindIndexedTemplates(picture, AnswerIndex, at.answers, false)) {
+        const size_t l = number + 1;  // in slot order
+        AppendLog("题目<<" + QuestionTexts[l] + ">>答案为:" + AnswerTexts[l]);
     }
     AppendLog("逆向推理完毕执行下一题");
     Delay(7000);
@@ -93,9 +92,9 @@ void ReverseInference(const PixelImage& picture, const QuizLayout& at) {
 }  // namespace
 
 int RecogniseQuestion(const PixelImage& picture, const QuizLayout& at) {
-    for (int k = 1; k <= BankSlots; ++k)
-        if (QuestionShown(picture, k, at)) return k;
-    return 0;
+    // Every stored question at once: the first slot in bank order whose question is shown.
+    const std::vector<size_t> first = FindIndexedTemplates(picture, QuestionIndex, at.question, true);
+    return first.empty() ? 0 : int(first[0]) + 1;
 }
 
 QuizLayout QuizLayoutAt(Point t) {

@@ -1,14 +1,18 @@
 // The fast text search against a plain one written from the description of the search: candidate
 // bounds, the anchor's colour as the key, the two-ended checking order, scan orders 1 and 2. Random
 // small pictures, templates, areas, colours and orders (fixed seed); both must give the same answer
-// and the same point every time.
+// and the same point every time, on every vector path the processor has. The template index (many
+// templates searched at once) must find exactly the templates that the plain search finds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#include "engine/cpu_features.h"
 #include "engine/text_search.h"
+#include "engine/text_search_index.h"
+#include "support/vector_paths.h"
 
 namespace {
 
@@ -129,35 +133,142 @@ Rect RandomArea(Random& r, int width, int height) {
 }  // namespace
 
 TEST(TextSearchEquivalence, FastSearchGivesThePlainSearchsAnswerOnRandomCases) {
+    for (VectorPath path : AvailableVectorPaths()) {
+        SearchOn searchOn(path);
+        Random r;
+        int found = 0, cases = 0;
+        for (int round = 0; round < 20000; ++round) {
+            TextTemplate t = r.Chance(75) ? BuiltTemplate(r) : HandMadeTemplate(r);
+            if (t.empty()) continue;
+            if (r.Chance(10)) EditAfterPlanning(t, r);
+            // Mostly a little larger than the template, now and then smaller or much wider.
+            const int width = std::max(1, t.width() + r.Int(-3, r.Chance(20) ? 80 : 20));
+            const int height = std::max(1, t.height() + r.Int(-3, 15));
+            PixelImage picture = RandomPicture(r, width, height);
+            const uint32_t ink = Palette[r.Int(0, int(std::size(Palette)) - 1)];
+            // Copies mostly where a match may lie, now and then across the edges.
+            const int margin = r.Chance(80) ? 2 : -1;
+            for (int copies = r.Int(0, 3); copies > 0; --copies)
+                Plant(picture, t, r.Int(margin > 0 ? 1 : -1, std::max(1, width - t.width() - margin)),
+                      r.Int(margin > 0 ? 1 : -1, std::max(1, height - t.height() - margin)),
+                      r.Chance(80) ? ink : Palette[r.Int(0, 2)], r);
+            const Rect area = RandomArea(r, width, height);
+            const int order = r.Chance(50) ? 1 : 2;
+            const int32_t colour = r.Chance(80) ? -1 : int32_t(r.Chance(50) ? ink : Palette[r.Int(0, 5)]);
+
+            Point expected, at{5, 5};
+            const bool shouldFind = PlainFind(picture, t.points, colour, area, order, expected);
+            const bool didFind = FindTemplateInPicture(picture, t, colour, area, order, at);
+            ASSERT_EQ(didFind, shouldFind) << VectorPathName(path) << " path, round " << round;
+            ASSERT_EQ(at, expected) << VectorPathName(path) << " path, round " << round;
+            found += shouldFind;
+            ++cases;
+        }
+        // The cases must include plenty of hits, or the comparison proves little.
+        EXPECT_GT(found, cases / 8) << VectorPathName(path);
+    }
+}
+
+// Rows of every width from one candidate to several groups, the template planted at every candidate
+// of the row (the last group of a row is moved back to end on the row's last candidate), and a
+// near-copy that passes the first checks but not the full check planted earlier in the row.
+TEST(TextSearchEquivalence, EveryCandidateOfARowIsFoundOnEveryPath) {
+    PixelImage cut;
+    cut.resize(9, 6);
+    for (int x = 1; x <= 7; ++x) cut.at(x, 1) = 0xF80000;  // a roof
+    for (int y = 1; y <= 4; ++y) cut.at(2, y) = cut.at(6, y) = 0xF80000;
+    const TextTemplate t = BuildTextTemplate(cut);
+    ASSERT_FALSE(t.empty());
+    TextPoint spoiled{};
+    for (size_t i = 2; i < t.points.size() && !spoiled.isInk; ++i)
+        if (t.points[i].isInk && std::find(t.plan.firstIndex.begin(), t.plan.firstIndex.end(), i) ==
+                                     t.plan.firstIndex.end())
+            spoiled = t.points[i];
+    ASSERT_TRUE(spoiled.isInk);
+    for (VectorPath path : AvailableVectorPaths()) {
+        SearchOn searchOn(path);
+        for (int columns = 1; columns <= 26; ++columns) {
+            const int width = t.width() + 2 + columns;
+            for (int planted = 0; planted <= columns; ++planted) {  // `columns`: not planted
+                for (int decoy = 0; decoy < 2; ++decoy) {
+                    PixelImage picture;
+                    picture.resize(width, t.height() + 4);
+                    for (uint32_t& p : picture.pixels) p = 0x203048;
+                    const int tx = 1 + planted;
+                    if (planted < columns) {
+                        Random r;
+                        Plant(picture, t, tx, 2, 0xF8E000, r);
+                        // The decoy: one ink point that is not among the first checks spoiled, so
+                        // that the candidate passes the first checks and fails the full check.
+                        if (decoy) picture.at(tx + spoiled.dx - 1, 2 + spoiled.dy - 1) = 0x102840;
+                        // And the real one further on in the row, where there is room.
+                        if (decoy && tx + t.width() < 1 + columns) Plant(picture, t, tx + t.width(), 2, 0xF8E000, r);
+                    }
+                    for (int order : {1, 2}) {
+                        Point expected, at{5, 5};
+                        const bool shouldFind = PlainFind(picture, t.points, -1, {}, order, expected);
+                        const bool didFind = FindTemplateInPicture(picture, t, -1, {}, order, at);
+                        ASSERT_EQ(didFind, shouldFind) << VectorPathName(path) << " path, " << columns
+                                                       << " columns, planted at " << tx << ", decoy " << decoy;
+                        ASSERT_EQ(at, expected) << VectorPathName(path) << " path, " << columns << " columns";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A wide template: ink runs longer than the index measures, to the right of and below the anchor.
+TextTemplate LongRunTemplate(Random& r) {
+    PixelImage cut;
+    cut.resize(r.Int(IndexRunCap - 2, IndexRunCap + 6), r.Int(IndexRunCap - 2, IndexRunCap + 4));
+    for (int x = 1; x + 1 < cut.width; ++x) cut.at(x, 1) = 0xF80000;
+    for (int y = 1; y + 1 < cut.height; ++y) cut.at(1, y) = 0xF80000;
+    for (int y = 2; y + 1 < cut.height; ++y)
+        for (int x = 2; x + 1 < cut.width; ++x)
+            if (r.Chance(30)) cut.at(x, y) = 0xF80000;
+    return BuildTextTemplate(cut);
+}
+
+TEST(TextSearchEquivalence, TheIndexFindsExactlyTheTemplatesThePlainSearchFinds) {
     Random r;
     int found = 0, cases = 0;
-    for (int round = 0; round < 20000; ++round) {
-        TextTemplate t = r.Chance(75) ? BuiltTemplate(r) : HandMadeTemplate(r);
-        if (t.empty()) continue;
-        if (r.Chance(10)) EditAfterPlanning(t, r);
-        // Mostly a little larger than the template, now and then smaller or much wider.
-        const int width = std::max(1, t.width() + r.Int(-3, r.Chance(20) ? 80 : 20));
-        const int height = std::max(1, t.height() + r.Int(-3, 15));
+    for (int round = 0; round < 400; ++round) {
+        std::vector<TextTemplate> templates(size_t(r.Int(1, 40)));
+        for (TextTemplate& t : templates) {
+            const int kind = r.Int(1, 100);
+            t = kind <= 65 ? BuiltTemplate(r) : kind <= 80 ? HandMadeTemplate(r) : kind <= 90 ? LongRunTemplate(r)
+                                                                                              : TextTemplate{};
+            if (r.Chance(10)) EditAfterPlanning(t, r);
+        }
+        int width = 4, height = 4;
+        for (const TextTemplate& t : templates) width = std::max(width, t.width()), height = std::max(height, t.height());
+        width += r.Int(-2, 60);
+        height += r.Int(-2, 20);
         PixelImage picture = RandomPicture(r, width, height);
-        const uint32_t ink = Palette[r.Int(0, int(std::size(Palette)) - 1)];
-        // Copies mostly where a match may lie, now and then across the edges.
-        const int margin = r.Chance(80) ? 2 : -1;
-        for (int copies = r.Int(0, 3); copies > 0; --copies)
-            Plant(picture, t, r.Int(margin > 0 ? 1 : -1, std::max(1, width - t.width() - margin)),
-                  r.Int(margin > 0 ? 1 : -1, std::max(1, height - t.height() - margin)),
-                  r.Chance(80) ? ink : Palette[r.Int(0, 2)], r);
+        if (r.Chance(30))  // long runs of one colour across the picture
+            for (int y = r.Int(0, height - 1), x = 0; x < width; ++x) picture.at(x, y) = 0xF8F8F8;
+        for (int copies = r.Int(0, 6); copies > 0; --copies) {
+            const TextTemplate& t = templates[size_t(r.Int(0, int(templates.size()) - 1))];
+            if (t.empty()) continue;
+            Plant(picture, t, r.Int(-1, std::max(1, width - t.width() - 2)), r.Int(-1, std::max(1, height - t.height() - 2)),
+                  Palette[r.Int(0, int(std::size(Palette)) - 1)], r);
+        }
         const Rect area = RandomArea(r, width, height);
-        const int order = r.Chance(50) ? 1 : 2;
-        const int32_t colour = r.Chance(80) ? -1 : int32_t(r.Chance(50) ? ink : Palette[r.Int(0, 5)]);
 
-        Point expected, at{5, 5};
-        const bool shouldFind = PlainFind(picture, t.points, colour, area, order, expected);
-        const bool didFind = FindTemplateInPicture(picture, t, colour, area, order, at);
-        ASSERT_EQ(didFind, shouldFind) << "round " << round;
-        ASSERT_EQ(at, expected) << "round " << round;
-        found += shouldFind;
+        std::vector<const TextTemplate*> pointers;
+        for (const TextTemplate& t : templates) pointers.push_back(&t);
+        const TextTemplateIndex index = IndexTextTemplates(pointers);
+        std::vector<size_t> expected;
+        for (size_t i = 0; i < templates.size(); ++i) {
+            Point at;
+            if (PlainFind(picture, templates[i].points, -1, area, 1, at)) expected.push_back(i);
+        }
+        ASSERT_EQ(FindIndexedTemplates(picture, index, area, false), expected) << "round " << round;
+        const std::vector<size_t> first = FindIndexedTemplates(picture, index, area, true);
+        ASSERT_EQ(first, expected.empty() ? expected : std::vector<size_t>{expected[0]}) << "round " << round;
+        found += int(expected.size());
         ++cases;
     }
-    // The cases must include plenty of hits, or the comparison proves little.
-    EXPECT_GT(found, cases / 8);
+    EXPECT_GT(found, cases);
 }
