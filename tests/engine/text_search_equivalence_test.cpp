@@ -57,6 +57,122 @@ bool PlainFind(const PixelImage& image, const std::vector<TextPoint>& points, in
     return false;
 }
 
+enum Mark : uint8_t { Unmarked = 0, Background = 1, Ink = 2 };
+enum RunState { AtStart, OutsideInk, InsideInk };
+
+// The builder's steps one by one, each pass over the whole box.
+std::vector<TextPoint> PlainBuild(const PixelImage& cut) {
+    TextTemplate out;
+    if (cut.empty()) return out.points;
+
+    // Step 1: the ink box B.
+    int left = cut.width, top = cut.height, right = -1, bottom = -1;
+    for (int y = 0; y < cut.height; ++y)
+        for (int x = 0; x < cut.width; ++x)
+            if (cut.at(x, y) == 0xF80000) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return out.points;
+    const int bw = right - left + 1;
+    const int bh = bottom - top + 1;
+    out.points.push_back({bw / 2, bh / 2, 0});
+    out.points.push_back({bw, bh, 0});
+
+    // Step 2: a single ink pixel becomes a 7 x 7 square with the ink cell in front.
+    if (bw == 1 && bh == 1) {
+        out.points[1] = {7, 7, 0};
+        for (int y = 1; y <= 7; ++y)
+            for (int x = 1; x <= 7; ++x) out.points.push_back({x, y, 0});
+        const size_t centre = 2 + 3 * 7 + 3;  // cell (4, 4)
+        out.points[centre].isInk = 1;
+        std::swap(out.points[2], out.points[centre]);
+        return out.points;
+    }
+
+    auto isInk = [&](int bx, int by) { return cut.at(left + bx, top + by) == 0xF80000; };
+    std::vector<uint8_t> marks(size_t(bw) * size_t(bh), Unmarked);
+    auto mark = [&](int bx, int by) -> uint8_t& { return marks[size_t(by) * size_t(bw) + size_t(bx)]; };
+
+    // Step 3: row pass.
+    for (int by = 0; by < bh; ++by) {
+        RunState state = AtStart;
+        for (int bx = 0; bx < bw; ++bx) {
+            if (isInk(bx, by)) {
+                if (state == OutsideInk) mark(bx - 1, by) = Background;
+                mark(bx, by) = Ink;
+                state = InsideInk;
+            } else {
+                if (state == InsideInk) mark(bx, by) = Background;
+                state = OutsideInk;
+            }
+        }
+    }
+    // Step 4: column pass.
+    for (int bx = 0; bx < bw; ++bx) {
+        RunState state = AtStart;
+        for (int by = 0; by < bh; ++by) {
+            if (isInk(bx, by)) {
+                if (state == OutsideInk) mark(bx, by - 1) = Background;
+                mark(bx, by) = Ink;
+                state = InsideInk;
+            } else {
+                if (state == InsideInk) mark(bx, by) = Background;
+                state = OutsideInk;
+            }
+        }
+    }
+
+    // Step 5: every marked cell in row order, counted from 0 inside B for now.
+    int backgroundCount = 0;
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx) {
+            uint8_t m = mark(bx, by);
+            if (m == Unmarked) continue;
+            out.points.push_back({bx, by, m == Ink ? 1 : 0});
+            if (m == Background) ++backgroundCount;
+        }
+
+    // Step 6: too few background points: a ring of points just outside every row's and every
+    // column's ink, and the template grows by 2 in each direction.
+    int base = 1;
+    if (backgroundCount < 5) {
+        for (int by = 0; by < bh; ++by) {
+            int first = -1, last = -1;
+            for (int bx = 0; bx < bw; ++bx)
+                if (isInk(bx, by)) {
+                    if (first < 0) first = bx;
+                    last = bx;
+                }
+            if (first < 0) continue;
+            out.points.push_back({first - 1, by, 0});
+            out.points.push_back({last + 1, by, 0});
+        }
+        for (int bx = 0; bx < bw; ++bx) {
+            int first = -1, last = -1;
+            for (int by = 0; by < bh; ++by)
+                if (isInk(bx, by)) {
+                    if (first < 0) first = by;
+                    last = by;
+                }
+            if (first < 0) continue;
+            out.points.push_back({bx, first - 1, 0});
+            out.points.push_back({bx, last + 1, 0});
+        }
+        out.points[1] = {bw + 2, bh + 2, 0};
+        base = 2;
+    }
+
+    // Step 7: rebase so that the template area's top-left corner is (1, 1).
+    for (size_t i = 2; i < out.points.size(); ++i) {
+        out.points[i].dx += base;
+        out.points[i].dy += base;
+    }
+    return out.points;
+}
+
 struct Random {
     std::mt19937 rng{20240611};
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -271,4 +387,23 @@ TEST(TextSearchEquivalence, TheIndexFindsExactlyTheTemplatesThePlainSearchFinds)
         ++cases;
     }
     EXPECT_GT(found, cases);
+}
+
+TEST(TextSearchEquivalence, TheBuilderGivesThePlainBuildersPoints) {
+    Random r;
+    for (int round = 0; round < 3000; ++round) {
+        PixelImage cut;
+        cut.resize(r.Int(1, 30), r.Int(1, 16));
+        const int density = r.Int(0, 70);
+        for (uint32_t& p : cut.pixels) p = r.Chance(density) ? 0xF80000 : (r.Chance(5) ? 0xF8F8F8 : 0);
+        ASSERT_EQ(BuildTextTemplate(cut).points, PlainBuild(cut)) << "round " << round;
+    }
+    const PixelImage drawn = [] {
+        PixelImage cut;
+        cut.resize(40, 14);
+        for (int x = 2; x < 38; ++x) cut.at(x, 3) = cut.at(x, 9) = 0xF80000;
+        for (int y = 1; y < 13; ++y) cut.at(5, y) = cut.at(30, y) = 0xF80000;
+        return cut;
+    }();
+    EXPECT_EQ(BuildTextTemplate(drawn).points, PlainBuild(drawn));
 }
