@@ -24,18 +24,64 @@ int64_t SquaredDistance(const TextPoint& a, const TextPoint& b) {
     return dx * dx + dy * dy;
 }
 
-bool Inside(const TextPoint& p, int32_t width, int32_t height) {
-    return p.dx >= 1 && p.dy >= 1 && p.dx <= width && p.dy <= height;
+bool Inside(const TextPoint& p, int32_t width, int32_t height) {  // without a branch; width, height >= 1
+    return (uint32_t(p.dx - 1) < uint32_t(width)) & (uint32_t(p.dy - 1) < uint32_t(height));
 }
 
 constexpr size_t None = std::numeric_limits<size_t>::max();
 
 // Of the ink points, at most this many (spread evenly over the list) are weighed as the next far
 // ink point: a question template has over a thousand, and a sample spreads the picks as well.
-constexpr size_t InkSample = 256;
+constexpr size_t InkSample = 64;
 // A template claiming a size far beyond any drawn text gets no grid; its background points are then
 // taken in list order after the ink points.
 constexpr size_t MaxGridCells = size_t(1) << 22;
+
+constexpr uint32_t NoPoint = 0xFFFFFFFFu;
+
+// One walk over the points: whether all lie inside the template, the numbers of the ink points in
+// list order, and on a grid of the template's cells the lowest-numbered background point of each
+// cell. Ink and background points alternate at random in a template's list, so the walk takes no
+// branch on a point's kind or place: every point's number is written, on its own cell for a
+// background point inside the template, on a spare cell past the grid for any other.
+struct Survey {
+    bool inside = true;
+    std::vector<uint32_t> ink;
+    std::vector<uint32_t> background;  // empty when the template claims too large a size
+};
+
+Survey SurveyPoints(const std::vector<TextPoint>& points, int32_t width, int32_t height) {
+    Survey survey;
+    survey.inside = width >= 1 && height >= 1;
+    if (!survey.inside) return survey;
+    const size_t cells = size_t(width) * size_t(height);
+    const bool grid = cells <= MaxGridCells;
+    std::vector<uint32_t> cellOf(grid ? cells + 1 : 1, NoPoint);
+    const size_t spare = grid ? cells : 0;
+    std::vector<uint32_t> ink(points.size());
+    size_t found = 0;
+    bool inside = true;
+    for (size_t k = points.size(); k-- > 2;) {  // backwards, so the lowest number stays on a cell
+        const TextPoint& p = points[k];
+        const bool in = Inside(p, width, height);
+        const bool isInk = p.isInk != 0;
+        inside &= in;
+        ink[found] = uint32_t(k);
+        found += isInk;
+        const size_t cell = size_t(p.dy - 1) * size_t(width) + size_t(p.dx - 1);
+        const size_t own = 0 - size_t(grid & in & !isInk);  // all ones: the point's own cell
+        cellOf[(cell & own) | (spare & ~own)] = uint32_t(k);
+    }
+    survey.inside = inside;
+    ink.resize(found);
+    std::reverse(ink.begin(), ink.end());
+    survey.ink = std::move(ink);
+    if (grid) {
+        cellOf.pop_back();
+        survey.background = std::move(cellOf);
+    }
+    return survey;
+}
 
 // The templates of a bank are planned by the thousand when it loads, so the picks are made without
 // walking every point for every pick: the background points are looked up on a grid of the
@@ -44,31 +90,25 @@ struct Picker {
     const std::vector<TextPoint>& points;
     TextSearchPlan& plan;
     size_t count = 0;
-    // The lowest-numbered background point not yet picked on each cell, or None.
-    std::vector<size_t> background;
+    // The lowest-numbered background point not yet picked on each cell, or NoPoint.
+    std::vector<uint32_t> background;
     // The ink points weighed, with each one's squared distance to the nearest picked ink point
     // (-1 once picked itself).
     std::vector<size_t> ink;
     std::vector<int64_t> inkDistance;
 
-    Picker(const std::vector<TextPoint>& pointList, TextSearchPlan& target) : points(pointList), plan(target) {
-        const size_t cells = size_t(plan.width) * size_t(plan.height);
-        if (cells <= MaxGridCells) background.assign(cells, None);
-        size_t inkCount = 0;
-        for (size_t k = points.size(); k-- > 2;) {
-            if (points[k].isInk) {
-                ++inkCount;
-                continue;
-            }
-            if (!background.empty()) background[Cell(points[k].dx, points[k].dy)] = k;
+    Picker(const std::vector<TextPoint>& pointList, TextSearchPlan& target, Survey& survey)
+        : points(pointList), plan(target), background(std::move(survey.background)) {
+        const size_t found = survey.ink.size();
+        const size_t stride = std::max<size_t>(1, (found + InkSample - 1) / InkSample);
+        ink.reserve(found / stride + 1);
+        inkDistance.reserve(found / stride + 1);
+        for (size_t j = 0; j < found; j += stride) {
+            const size_t k = survey.ink[j];
+            if (k == plan.anchorIndex) continue;
+            ink.push_back(k);
+            inkDistance.push_back(SquaredDistance(points[k], plan.anchor));
         }
-        const size_t stride = std::max<size_t>(1, (inkCount + InkSample - 1) / InkSample);
-        size_t seen = 0;
-        for (size_t k = 2; k < points.size(); ++k)
-            if (points[k].isInk && k != plan.anchorIndex && seen++ % stride == 0) {
-                ink.push_back(k);
-                inkDistance.push_back(SquaredDistance(points[k], plan.anchor));
-            }
     }
 
     size_t Cell(int32_t dx, int32_t dy) const { return size_t(dy - 1) * size_t(plan.width) + size_t(dx - 1); }
@@ -80,7 +120,7 @@ struct Picker {
     }
 
     void PickBackground(size_t i) {
-        background[Cell(points[i].dx, points[i].dy)] = None;
+        background[Cell(points[i].dx, points[i].dy)] = NoPoint;
         Take(i);
     }
 
@@ -106,8 +146,9 @@ struct Picker {
                 const bool edgeRow = dy == to.dy - r || dy == to.dy + r;
                 for (int32_t dx = to.dx - r; dx <= to.dx + r; dx += (edgeRow || r == 0) ? 1 : 2 * r) {
                     if (dx < 1 || dx > plan.width) continue;
-                    const size_t k = background[Cell(dx, dy)];
-                    if (k == None) continue;
+                    const uint32_t cell = background[Cell(dx, dy)];
+                    if (cell == NoPoint) continue;
+                    const size_t k = cell;
                     const int64_t d = SquaredDistance(points[k], to);
                     if (d < bestDistance || (d == bestDistance && k < best)) best = k, bestDistance = d;
                 }
@@ -125,8 +166,8 @@ struct Picker {
     }
 };
 
-void PickFirstChecks(const std::vector<TextPoint>& points, TextSearchPlan& plan) {
-    Picker picker(points, plan);
+void PickFirstChecks(const std::vector<TextPoint>& points, TextSearchPlan& plan, Survey& survey) {
+    Picker picker(points, plan, survey);
     size_t background = picker.NearestBackground(plan.anchor);
     if (background != None) picker.PickBackground(background);
     while (!picker.Full()) {
@@ -162,16 +203,13 @@ void PlanTextSearch(TextTemplate& tmpl) {
     plan.pointCount = points.size();
     plan.width = tmpl.width();
     plan.height = tmpl.height();
-    size_t anchor = None;
-    for (size_t i = 2; i < points.size(); ++i) {
-        if (!Inside(points[i], plan.width, plan.height)) return;
-        if (anchor == None && points[i].isInk) anchor = i;
-    }
-    if (anchor == None) return;
+    Survey survey = SurveyPoints(points, plan.width, plan.height);
+    if (!survey.inside || survey.ink.empty()) return;
+    const size_t anchor = survey.ink.front();  // the first ink point
     plan.searchable = true;
     plan.anchorIndex = anchor;
     plan.anchor = points[anchor];
-    PickFirstChecks(points, plan);
+    PickFirstChecks(points, plan, survey);
 }
 
 // Whether the template's plan was made for its present points: its size, count, anchor and first
