@@ -303,7 +303,7 @@ TEST(TextSearchEquivalence, EveryCandidateOfARowIsFoundOnEveryPath) {
     ASSERT_TRUE(spoiled.isInk);
     for (VectorPath path : AvailableVectorPaths()) {
         SearchOn searchOn(path);
-        for (int columns = 1; columns <= 26; ++columns) {
+        for (int columns = 1; columns <= 40; ++columns) {
             const int width = t.width() + 2 + columns;
             for (int planted = 0; planted <= columns; ++planted) {  // `columns`: not planted
                 for (int decoy = 0; decoy < 2; ++decoy) {
