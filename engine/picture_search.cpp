@@ -1,8 +1,9 @@
 // FindPicture: a row scan for the anchor colour, then the segments where it matched.
 // The scan compares eight pixels at a time (AVX2 where the processor has it, else four with SSE2,
-// saturating differences per byte); the segment
-// check runs only at the few pixels within the tolerance of the anchor colour.
+// saturating differences per byte; cpu_features.h), and with the anchor also a second pixel of the
+// template, so that the segment check runs only at the very few positions that show both.
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/capture.h"
 #include "engine/cpu_features.h"
@@ -48,56 +49,100 @@ inline bool SegmentsMatch(const uint32_t* anchorPixel, const std::vector<Segment
     return true;
 }
 
+// What a candidate must show before its segments are checked: the anchor's colour under the anchor,
+// and the colour of a second template pixel (the one least like the anchor, farthest from it) under
+// that pixel. Both are pixels of the segments, so a position that fails either fails the segments.
+struct CandidateTest {
+    uint32_t anchorColour = 0;
+    ptrdiff_t secondOffset = 0;  // from the anchor's picture pixel
+    uint32_t secondColour = 0;
+    uint32_t tolerance = 0;
+};
+
+int ColourDistance(uint32_t a, uint32_t b) {
+    int largest = 0;
+    for (int shift : {16, 8, 0}) largest = std::max(largest, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return largest;
+}
+
+CandidateTest MakeCandidateTest(const std::vector<SegmentPixel>& laid, uint32_t anchorColour, uint32_t tolerance) {
+    CandidateTest test{anchorColour, 0, anchorColour, tolerance};
+    int bestDistance = -1;
+    ptrdiff_t bestReach = -1;
+    for (const SegmentPixel& p : laid) {
+        const int distance = ColourDistance(p.colour, anchorColour);
+        const ptrdiff_t reach = p.offset < 0 ? -p.offset : p.offset;
+        if (distance > bestDistance || (distance == bestDistance && reach > bestReach)) {
+            test.secondOffset = p.offset;
+            test.secondColour = p.colour;
+            bestDistance = distance;
+            bestReach = reach;
+        }
+    }
+    return test;
+}
+
 #ifdef QUILLET_X86
 // Eight pixels at a time: per colour byte the saturated difference both ways, less the
 // tolerance, must be zero; the unused top byte always passes.
-__attribute__((target("avx2"))) int NextAnchorColourAvx2(const uint32_t* row, int& x, int xLast, uint32_t colour,
-                                                         uint32_t tolerance) {
-    const __m256i wanted = _mm256_set1_epi32(int32_t(colour));
-    const __m256i allowed = _mm256_set1_epi32(int32_t(0xFF000000u | tolerance << 16 | tolerance << 8 | tolerance));
-    const __m256i zero = _mm256_setzero_si256();
+__attribute__((target("avx2"))) inline unsigned WithinAvx2(const uint32_t* pixels, __m256i wanted, __m256i allowed) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+    const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(v, wanted), _mm256_subs_epu8(wanted, v));
+    const __m256i over = _mm256_subs_epu8(difference, allowed);
+    // A pixel passes when its 32-bit lane is all zero.
+    return unsigned(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(over, _mm256_setzero_si256()))));
+}
+
+__attribute__((target("avx2"))) int NextCandidateAvx2(const uint32_t* row, int& x, int xLast, const CandidateTest& t) {
+    const __m256i anchor = _mm256_set1_epi32(int32_t(t.anchorColour));
+    const __m256i second = _mm256_set1_epi32(int32_t(t.secondColour));
+    const __m256i allowed = _mm256_set1_epi32(int32_t(0xFF000000u | t.tolerance << 16 | t.tolerance << 8 | t.tolerance));
     for (; x + 7 <= xLast; x += 8) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
-        const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(v, wanted), _mm256_subs_epu8(wanted, v));
-        const __m256i over = _mm256_subs_epu8(difference, allowed);
-        // A pixel passes when its 32-bit lane is all zero.
-        const unsigned lanes = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(over, zero))));
+        unsigned lanes = WithinAvx2(row + x, anchor, allowed);
+        if (lanes) lanes &= WithinAvx2(row + x + t.secondOffset, second, allowed);
         if (lanes) return x + __builtin_ctz(lanes);
     }
     return -1;
 }
 
-__attribute__((target("sse2"))) int NextAnchorColourSse2(const uint32_t* row, int& x, int xLast, uint32_t colour,
-                                                         uint32_t tolerance) {
-    const __m128i wanted = _mm_set1_epi32(int32_t(colour));
-    const __m128i allowed = _mm_set1_epi32(int32_t(0xFF000000u | tolerance << 16 | tolerance << 8 | tolerance));
-    const __m128i zero = _mm_setzero_si128();
+__attribute__((target("sse2"))) inline unsigned WithinSse2(const uint32_t* pixels, __m128i wanted, __m128i allowed) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i difference = _mm_or_si128(_mm_subs_epu8(v, wanted), _mm_subs_epu8(wanted, v));
+    const __m128i over = _mm_subs_epu8(difference, allowed);
+    return unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(over, _mm_setzero_si128()))));
+}
+
+__attribute__((target("sse2"))) int NextCandidateSse2(const uint32_t* row, int& x, int xLast, const CandidateTest& t) {
+    const __m128i anchor = _mm_set1_epi32(int32_t(t.anchorColour));
+    const __m128i second = _mm_set1_epi32(int32_t(t.secondColour));
+    const __m128i allowed = _mm_set1_epi32(int32_t(0xFF000000u | t.tolerance << 16 | t.tolerance << 8 | t.tolerance));
     for (; x + 3 <= xLast; x += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        const __m128i difference = _mm_or_si128(_mm_subs_epu8(v, wanted), _mm_subs_epu8(wanted, v));
-        const __m128i over = _mm_subs_epu8(difference, allowed);
-        const unsigned lanes = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(over, zero))));
+        unsigned lanes = WithinSse2(row + x, anchor, allowed);
+        if (lanes) lanes &= WithinSse2(row + x + t.secondOffset, second, allowed);
         if (lanes) return x + __builtin_ctz(lanes);
     }
     return -1;
 }
 #endif
 
-// The next x in [x, xLast] of the row whose pixel lies within the tolerance of `colour`, or -1.
-inline int NextAnchorColour(const uint32_t* row, int x, int xLast, uint32_t colour, uint32_t tolerance) {
+// The next x in [x, xLast] of the row that passes the candidate test, or -1.
+inline int NextCandidate(const uint32_t* row, int x, int xLast, const CandidateTest& t, VectorPath path) {
 #ifdef QUILLET_X86
-    const VectorPath path = SearchVectorPath();
     if (path >= VectorPath::Avx2) {
-        const int found = NextAnchorColourAvx2(row, x, xLast, colour, tolerance);
+        const int found = NextCandidateAvx2(row, x, xLast, t);
         if (found >= 0) return found;
     }
     if (path >= VectorPath::Sse2) {
-        const int found = NextAnchorColourSse2(row, x, xLast, colour, tolerance);
+        const int found = NextCandidateSse2(row, x, xLast, t);
         if (found >= 0) return found;
     }
+#else
+    (void)path;
 #endif
     for (; x <= xLast; ++x)
-        if (Within(row[x], colour, tolerance)) return x;
+        if (Within(row[x], t.anchorColour, t.tolerance) && Within(row[x + t.secondOffset], t.secondColour, t.tolerance))
+            return x;
     return -1;
 }
 
@@ -111,6 +156,8 @@ bool FindPictureInImage(const PixelImage& image, const PictureTemplate& t, Rect 
     const uint32_t anchorColour = t.picture.at(t.box.x + a.x - 1, t.box.y + a.y - 1);
     const uint32_t tolerance = uint32_t(std::clamp(t.tolerance, 0, 255));
     const std::vector<SegmentPixel> laid = LaySegments(t, image.width);
+    const CandidateTest test = MakeCandidateTest(laid, anchorColour, tolerance);
+    const VectorPath path = SearchVectorPath();
 
     // Anchor positions (px, py), counted from 0, that keep the whole box inside the picture.
     const int xFirst = a.x - 1, xLast = image.width - t.box.w + a.x - 1;
@@ -118,7 +165,7 @@ bool FindPictureInImage(const PixelImage& image, const PictureTemplate& t, Rect 
     for (int py = yFirst; py <= yLast; ++py) {
         const uint32_t* row = image.row(py);
         for (int px = xFirst; px <= xLast; ++px) {
-            px = NextAnchorColour(row, px, xLast, anchorColour, tolerance);
+            px = NextCandidate(row, px, xLast, test, path);
             if (px < 0) break;
             if (SegmentsMatch(row + px, laid, tolerance)) {
                 at = {area.x + px - a.x + t.centre.x, area.y + py - a.y + t.centre.y};
