@@ -69,7 +69,8 @@ void Index(TextTemplateIndex& index, uint32_t number) {
     const auto [downFirst, downLast] = RunRange(RunFrom(column, size_t(anchor.dy)));
     for (int l = leftFirst; l <= leftLast; ++l)
         for (int r = rightFirst; r <= rightLast; ++r)
-            for (int d = downFirst; d <= downLast; ++d) index.byFeature[FeatureKey(l, r, d)].push_back(number);
+            for (int d = downFirst; d <= downLast; ++d)
+                index.byFeature[FeatureKey(l, r, d)].push_back({number, anchor.dx - 1, anchor.dy - 1});
 }
 
 // The pixels a candidate's anchor can lie on, and what each shows: whether it differs from its
@@ -173,23 +174,33 @@ std::vector<size_t> FindIndexedTemplates(const PixelImage& image, const TextTemp
     const size_t count = index.templates.size();
     std::vector<Bounds> bounds(count);
     std::vector<uint8_t> prepared(count, 0), matched(count, 0);
-    std::vector<textmatch::CompiledTemplate> compiled(count);
+    // Only the few templates that reach a full check are laid over the picture.
+    std::vector<int32_t> compiledAt(count, -1);
+    std::vector<textmatch::CompiledTemplate> compiled;
     size_t best = count;  // firstOnly: the lowest number found so far
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            for (const uint32_t number : index.byFeature[features.At(x, y)]) {
+            for (const IndexEntry& listed : index.byFeature[features.At(x, y)]) {
+                const uint32_t number = listed.number;
                 if (number >= best) break;
                 if (matched[number]) continue;
-                const IndexedTemplate& entry = index.templates[number];
+                const int tx = x - listed.anchorX, ty = y - listed.anchorY;
                 if (!prepared[number]) {
                     prepared[number] = 1;
-                    bounds[number] = CandidateBounds(image, entry.plan, area);
-                    textmatch::Compile(*entry.source, entry.plan, image.width, compiled[number]);
+                    bounds[number] = CandidateBounds(image, index.templates[number].plan, area);
                 }
                 const Bounds& b = bounds[number];
-                const int tx = x - (entry.plan.anchor.dx - 1), ty = y - (entry.plan.anchor.dy - 1);
                 if (tx < b.xFirst || tx > b.xLast || ty < b.yFirst || ty > b.yLast) continue;
-                if (!textmatch::MatchesAt(image.row(ty) + tx, compiled[number])) continue;
+                if (compiledAt[number] < 0) {
+                    const IndexedTemplate& entry = index.templates[number];
+                    compiled.emplace_back();
+                    if (!textmatch::Compile(*entry.source, entry.plan, image.width, compiled.back())) {
+                        compiled.pop_back();
+                        continue;
+                    }
+                    compiledAt[number] = int32_t(compiled.size() - 1);
+                }
+                if (!textmatch::MatchesAt(image.row(ty) + tx, compiled[size_t(compiledAt[number])])) continue;
                 matched[number] = 1;
                 if (firstOnly) best = number;
             }

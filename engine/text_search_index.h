@@ -22,11 +22,18 @@ struct IndexedTemplate {
     TextSearchPlan plan;  // the template's plan, or a fresh one when it no longer fits
 };
 
+// A template as its index lists it: its number and where its anchor lies from its top-left
+// corner (kept beside the number, so that a pass over a list reads nothing else).
+struct IndexEntry {
+    uint32_t number = 0;
+    int32_t anchorX = 0, anchorY = 0;
+};
+
 struct TextTemplateIndex {
     std::vector<IndexedTemplate> templates;  // in the order given; number i is templates[i]
-    // By what the picture shows at a candidate's anchor pixel (see AnchorFeature): the numbers
-    // of the templates that could match there, ascending.
-    std::array<std::vector<uint32_t>, 2 * IndexRunCap * IndexRunCap> byFeature;
+    // By what the picture shows at a candidate's anchor pixel: the templates that could match
+    // there, by ascending number.
+    std::array<std::vector<IndexEntry>, 2 * IndexRunCap * IndexRunCap> byFeature;
 };
 
 // Indexes `templates` in this order. They must stay alive and unchanged while the index is used.
