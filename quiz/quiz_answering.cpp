@@ -122,9 +122,10 @@ void AnswerQuiz() {
 }
 
 void AnswerOneQuestion() {
-    // One picture for the whole recognition: up to 700 templates compared in it.
+    // One picture for the whole recognition: up to 700 templates compared in it. It is also the
+    // Snapshot the label is looked for in: the window is captured once, not twice in a row.
     const PixelImage picture = CaptureGameWindow();
-    SnapshotGameWindow();
+    SetSnapshot(picture);
     Point label;
     if (!FindQuizLabel(label)) {
         AppendLog("答题窗口需请手动打开 结束执行");
