@@ -19,9 +19,10 @@ struct Surface {
 namespace win32 {
 
 // A memory context compatible with `compatibleWith` (the screen when null) holding a new
-// width x height bitmap, filled black. bitsPerPixel 0 asks for the format of whatever
-// `compatibleWith` holds; any other value for a bitmap of exactly that depth (16 bits: 5-6-5).
-Surface* NewMemorySurface(HDC compatibleWith, int width, int height, int bitsPerPixel);
+// width x height bitmap, filled black unless the caller is about to paint all of it (`black`
+// false). bitsPerPixel 0 asks for the format of whatever `compatibleWith` holds; any other value
+// for a bitmap of exactly that depth (16 bits: 5-6-5).
+Surface* NewMemorySurface(HDC compatibleWith, int width, int height, int bitsPerPixel, bool black = true);
 
 }  // namespace win32
 }  // namespace platform

@@ -38,7 +38,7 @@ HBITMAP BitmapOfDepth(HDC reference, int width, int height, int bitsPerPixel) {
 
 }  // namespace
 
-Surface* NewMemorySurface(HDC compatibleWith, int width, int height, int bitsPerPixel) {
+Surface* NewMemorySurface(HDC compatibleWith, int width, int height, int bitsPerPixel, bool black) {
     if (width <= 0 || height <= 0) return nullptr;
     ScreenContext screen;
     HDC reference = compatibleWith ? compatibleWith : screen.get();
@@ -52,7 +52,7 @@ Surface* NewMemorySurface(HDC compatibleWith, int width, int height, int bitsPer
     if (!previous || previous == HGDI_ERROR) return nullptr;
     // New bitmaps hold undefined bits; a surface starts black so that unpainted parts read the same
     // every time.
-    PatBlt(dc.get(), 0, 0, width, height, BLACKNESS);
+    if (black) PatBlt(dc.get(), 0, 0, width, height, BLACKNESS);
 
     auto* surface = new Surface;
     surface->dc = dc.release();
@@ -141,9 +141,22 @@ bool CopyFromScreenInstead(const Surface& context, HDC target, Rect area) {
 
 }  // namespace
 
+namespace {
+
+// Whether `area` lies wholly on the bitmap of a memory surface, so that a copy of it paints every
+// pixel of the copy (each capture's crop: the picture is not filled black first for nothing).
+bool InsideBitmap(const Surface& source, Rect area) {
+    BITMAP description{};
+    if (source.window || !source.bitmap || !GetObjectW(source.bitmap, sizeof description, &description)) return false;
+    return area.x >= 0 && area.y >= 0 && int64_t(area.x) + area.w <= description.bmWidth &&
+           int64_t(area.y) + area.h <= description.bmHeight;
+}
+
+}  // namespace
+
 Surface* CopySurfaceArea(Surface* source, Rect area) {
     if (!source || !source->dc || area.w <= 0 || area.h <= 0) return nullptr;
-    Surface* copy = win32::NewMemorySurface(source->dc, area.w, area.h, 0);
+    Surface* copy = win32::NewMemorySurface(source->dc, area.w, area.h, 0, !InsideBitmap(*source, area));
     if (!copy) return nullptr;
     if (!StretchBlt(copy->dc, 0, 0, area.w, area.h, source->dc, area.x, area.y, area.w, area.h, SRCCOPY) &&
         !CopyFromScreenInstead(*source, copy->dc, area)) {

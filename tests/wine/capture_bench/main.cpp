@@ -5,10 +5,14 @@
 //                         the masked picture), as every search makes one
 //   wine-capture-render   of it: the window asked to render itself into memory
 //   wine-capture-crop     of it: the client area copied out of the rendered window picture
+//   wine-capture-context  of it, when the window did not render: the client area copied from the
+//                         window's device context (or from the screen where that copy fails)
 //   wine-capture-bits     of it: the copy's bits read from the system
 //   wine-capture-convert  of it: those bits turned into the masked picture
 //   wine-findtext         a whole FindText of a caption the game does not show (its template, the
 //                         capture and the search of the whole client area)
+//   wine-findtext-template  of it: the caption drawn and made a template
+//   wine-findtext-search    of it: the search of the captured picture
 // Lines in the benchmark format ("<name>: <ratio>x baseline (...)"); no goal yet. The checks (the
 // game window found, a caption it shows found) make the summary line.
 #include <windows.h>
@@ -42,16 +46,17 @@ double Now() {
     return double(counter.QuadPart) / frequency;
 }
 
-// The median of `runs` timings of `step`, in seconds (the median: Wine shares the machine).
-double Median(int runs, const std::function<void()>& step) {
-    std::vector<double> times;
+// The shortest of `runs` timings of `step`, in seconds: the wall time of a step also counts the X
+// server's and the Wine server's work, and on a shared machine whatever else ran meanwhile; the
+// shortest run is the one least disturbed.
+double Shortest(int runs, const std::function<void()>& step) {
+    double shortest = 1e9;
     for (int i = 0; i < runs; ++i) {
         const double start = Now();
         step();
-        times.push_back(Now() - start);
+        shortest = std::min(shortest, Now() - start);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return shortest;
 }
 
 struct Browser {
@@ -108,13 +113,13 @@ void Measure() {
                std::to_string(picture.width) + " x " + std::to_string(picture.height));
 
     std::vector<uint32_t> copy(picture.pixels.size());
-    const double baseline = Median(51, [&] {
+    const double baseline = Shortest(51, [&] {
         std::memcpy(copy.data(), picture.pixels.data(), picture.pixels.size() * sizeof(uint32_t));
     });
     std::printf("baseline: a plain copy of the %d x %d game window's pixels takes %.3f ms\n", picture.width,
                 picture.height, baseline * 1e3);
 
-    const double capture = Median(15, [&] {
+    const double capture = Shortest(15, [&] {
         Rect area{};
         PixelImage image;
         CaptureImage(window, area, image);
@@ -127,12 +132,12 @@ void Measure() {
     Rect client;
     WindowArea(window, client, AreaClient);
     const Rect clientPart{client.x - outer.x, client.y - outer.y, client.w, client.h};
-    const double render = Median(15, [&] {
+    const double render = Shortest(15, [&] {
         platform::Surface* surface = platform::CreateMemorySurface(outer.w, outer.h, DisplayBitsPerPixel());
         platform::RenderWindowInto(surface, window);
         platform::ReleaseSurface(surface);
     });
-    const double surfaceOnly = Median(15, [&] {
+    const double surfaceOnly = Shortest(15, [&] {
         platform::ReleaseSurface(platform::CreateMemorySurface(outer.w, outer.h, DisplayBitsPerPixel()));
     });
     platform::Surface* rendered = platform::CreateMemorySurface(outer.w, outer.h, DisplayBitsPerPixel());
@@ -140,21 +145,33 @@ void Measure() {
     std::printf("wine-capture-render: %.2fx baseline (%.2f ms, of which %.2f ms making the surface; %s)\n",
                 render / baseline, render * 1e3, surfaceOnly * 1e3,
                 didRender ? "the window rendered itself" : "the window did not render: copied from its context");
-    const double crop = Median(15, [&] { platform::ReleaseSurface(platform::CopySurfaceArea(rendered, clientPart)); });
+    const double crop = Shortest(15, [&] { platform::ReleaseSurface(platform::CopySurfaceArea(rendered, clientPart)); });
     PrintRatio("wine-capture-crop", crop, baseline);
+    const double fromContext = Shortest(15, [&] {
+        platform::Surface* context = platform::WindowContext(window, platform::WindowContextKind::ClientWithOptions);
+        platform::ReleaseSurface(platform::CopySurfaceArea(context, {0, 0, client.w, client.h}));
+        platform::ReleaseSurface(context);
+    });
+    PrintRatio("wine-capture-context", fromContext, baseline);
     platform::Surface* cropped = platform::CopySurfaceArea(rendered, clientPart);
     platform::BitmapBits bits;
-    const double read = Median(15, [&] { platform::ReadSurfaceBits(cropped, bits); });
+    const double read = Shortest(15, [&] { platform::ReadSurfaceBits(cropped, bits); });
     PrintRatio("wine-capture-bits", read, baseline);
     PixelImage converted;
-    const double convert = Median(15, [&] { platform::ConvertBitmapBits(bits, converted); });
+    const double convert = Shortest(15, [&] { platform::ConvertBitmapBits(bits, converted); });
     PrintRatio("wine-capture-convert", convert, baseline);
     platform::ReleaseSurface(cropped);
     platform::ReleaseSurface(rendered);
 
     Point at;
-    const double findText = Median(9, [&] { FindText({}, "领取奖励", false, at); });
+    const double findText = Shortest(9, [&] { FindText({}, "领取奖励", false, at); });
     PrintRatio("wine-findtext", findText, baseline);
+    const std::string absent = "领取奖励";
+    const double makeTemplate = Shortest(9, [&] { MakeTextTemplate(absent); });
+    PrintRatio("wine-findtext-template", makeTemplate, baseline);
+    const TextTemplate caption = MakeTextTemplate(absent);
+    const double search = Shortest(9, [&] { FindTemplateInPicture(picture, caption, -1, {}, TopDown, at); });
+    PrintRatio("wine-findtext-search", search, baseline);
     CHECK_SAID(at.x == 0 && at.y == 0, "a caption the game does not show was found");
     CHECK_SAID(FindText({}, "任务追踪", false, at), "the quest tracker's caption was not found");
 }
