@@ -75,8 +75,8 @@ TextTemplate MakeTextTemplate(const std::string& text, const std::string& face =
 // Works out `tmpl.plan` from its points. BuildTextTemplate and MakeTextTemplate call it.
 void PlanTextSearch(TextTemplate& tmpl);
 
-// The template builder alone (second half of MakeTextTemplate), on a picture cut to the ink's
-// bounding box grown by one pixel, ink colour 0xF80000. Exposed for tests and the benchmarks.
+// The template builder alone (second half of MakeTextTemplate), on a picture of the drawing: only
+// its ink (colour 0xF80000) counts, wherever it lies. Exposed for tests and the benchmarks.
 TextTemplate BuildTextTemplate(const PixelImage& cut);
 
 // Captures `area` of the window (empty: the whole client area) and searches it. colour is -1
