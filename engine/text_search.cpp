@@ -89,7 +89,11 @@ void BinarizeImage(const PixelImage& in, PixelImage& out, int threshold) {
     }
 }
 
-bool FindTemplateOnBrightPixels(Rect area, const TextTemplate& tmpl, Point& at) {
+namespace {
+
+// The whole client area binarised at 160, read up to `reads` times 100 ms apart, then the template
+// searched in `area` with order 1.
+bool SearchOnBrightPixels(Rect area, const TextTemplate& tmpl, int reads, Point& at) {
     at = {};
     PixelImage image;
     {
@@ -97,7 +101,7 @@ bool FindTemplateOnBrightPixels(Rect area, const TextTemplate& tmpl, Point& at) 
         Capture capture = CaptureArea(GameWindow.load(), whole, true, true);
         if (!capture) return false;
         bool read = false;
-        for (int attempt = 0; attempt < 4 && !read; ++attempt) {  // one read and up to 3 more
+        for (int attempt = 0; attempt < reads && !read; ++attempt) {
             if (attempt > 0) platform::SleepMs(100);
             read = ReadPixels(capture, image);
         }
@@ -108,10 +112,16 @@ bool FindTemplateOnBrightPixels(Rect area, const TextTemplate& tmpl, Point& at) 
     return FindTemplateInPicture(image, tmpl, -1, area, TopDown, at);
 }
 
+}  // namespace
+
+bool FindTemplateOnBrightPixels(Rect area, const TextTemplate& tmpl, Point& at) {
+    return SearchOnBrightPixels(area, tmpl, 3, at);
+}
+
 bool FindTextOnBrightPixels(Rect area, const std::string& text, bool underlined, Point& at) {
     at = {};
     TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, GameFontHeight, false, false, underlined);
-    return FindTemplateOnBrightPixels(area, tmpl, at);
+    return SearchOnBrightPixels(area, tmpl, 4, at);  // one read and up to 3 more
 }
 
 bool FindBoldTextSized(Rect area, const std::string& text, bool underlined, Point& at, int size) {

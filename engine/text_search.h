@@ -102,8 +102,8 @@ void BinarizeImage(const PixelImage& in, PixelImage& out, int threshold);
 // template searched in `area` with order 1.
 bool FindTextOnBrightPixels(Rect area, const std::string& text, bool underlined, Point& at);
 
-// The same search of a template built earlier: the whole client area binarised at 160, then the
-// template searched in `area` with order 1.
+// The same search of a template built earlier: the whole client area (read up to three times,
+// 100 ms apart) binarised at 160, then the template searched in `area` with order 1.
 bool FindTemplateOnBrightPixels(Rect area, const TextTemplate& tmpl, Point& at);
 
 // size 0: exactly FindBoldText. Any other size (negative, the character height): the text drawn

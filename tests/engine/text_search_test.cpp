@@ -309,3 +309,41 @@ TEST(TextSearch, FindTextOnBrightPixelsFindsWhiteTextOnATexturedPanelButNeverYel
     ASSERT_TRUE(FindTextOnBrightPixels({0, 0, 160, 120}, "答题", false, at));
     EXPECT_FALSE(FindTextOnBrightPixels({150, 0, 170, 120}, "答题", false, at));
 }
+
+TEST(TextSearch, FindBoldTextSizedIsFindBoldTextAtSizeZeroAndFindsTheLowest14PxBoldTextOtherwise) {
+    PixelImage screen = Filled(320, 160, Panel);
+    const InkBox bold12 = DrawTextAt(screen, 20, 20, "挑战", White, {.bold = true});
+    const InkBox cancel = DrawTextAt(screen, 200, 20, "取消", White);
+    const InkBox upper14 = DrawTextAt(screen, 20, 60, "挑战", White, {.bold = true, .height = -14});
+    const InkBox lower14 = DrawTextAt(screen, 120, 110, "挑战", White, {.bold = true, .height = -14});
+    GameScreen game(screen);
+    Point at;
+    ASSERT_TRUE(FindBoldTextSized({}, "挑战", false, at, 0));
+    EXPECT_EQ(at, ExpectedCentre(bold12));
+    ASSERT_TRUE(FindBoldTextSized({}, "取消", false, at, 0));  // normal weight, as FindBoldText
+    EXPECT_EQ(at, ExpectedCentre(cancel));
+    ASSERT_TRUE(FindBoldTextSized({}, "挑战", false, at, -14));
+    EXPECT_EQ(at, ExpectedCentre(lower14));
+    ASSERT_TRUE(FindBoldTextSized({0, 0, 320, 100}, "挑战", false, at, -14));
+    EXPECT_EQ(at, ExpectedCentre(upper14));
+    at = {7, 7};
+    EXPECT_FALSE(FindBoldTextSized({}, "取消", false, at, -14));  // drawn 12 px normal only
+    EXPECT_EQ(at, Point{});
+}
+
+TEST(TextSearch, FindTemplateOnBrightPixelsSearchesATemplateBuiltEarlierOnTheBinarisedPicture) {
+    PixelImage screen = DarkTexture(320, 120);
+    const InkBox bright = DrawTextAt(screen, 30, 30, "经验试炼", White);
+    DrawTextAt(screen, 30, 80, "金钱宝库", 0x8C8C8C);  // dim: mean 140
+    GameScreen game(screen);
+    const TextTemplate brightName = MakeTextTemplate("经验试炼");
+    const TextTemplate dimName = MakeTextTemplate("金钱宝库");
+    Point at;
+    ASSERT_TRUE(FindTemplateOnBrightPixels({}, brightName, at));
+    EXPECT_EQ(at, ExpectedCentre(bright));
+    EXPECT_TRUE(FindText({}, "金钱宝库", false, at));  // the dim text is there
+    at = {5, 5};
+    EXPECT_FALSE(FindTemplateOnBrightPixels({}, dimName, at));
+    EXPECT_EQ(at, Point{});
+    EXPECT_FALSE(FindTemplateOnBrightPixels({150, 0, 170, 120}, brightName, at));
+}
