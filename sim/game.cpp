@@ -98,6 +98,7 @@ void MouseDown(GameState& s, Point at, int64_t now) {
         return;
     }
     s.pressLost = false;
+    s.pressedAt = now;
     const Scene scene = BuildScene(s);
     const Element* hit = HitTest(scene, at);
     s.pressedAction = hit ? hit->action : 0;

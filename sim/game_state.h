@@ -8,6 +8,7 @@
 
 #include "platform/types.h"
 #include "sim/courses.h"
+#include "sim/dungeons.h"
 #include "sim/escort.h"
 #include "sim/keyboard.h"
 #include "sim/trade.h"
@@ -43,6 +44,7 @@ enum class Action : int {
     Map,    // the world map and the scene map; the index is a MapIndex
     Trade,  // the trade's buttons and links; the index is a TradeButton
     Course,  // the keyboard courses' clickable parts; the index is a CourseTarget
+    Dungeon,  // the daily dungeons' buttons and entrance names; the index as in sim/dungeons.h
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -163,6 +165,7 @@ struct GameState {
     NpcDialog dialog;
     Escort escort;
     OfferDialog offers;
+    DungeonWorld dungeon;
     Quiz quiz;
     int64_t cutSceneEnd = -1;  // a cut-scene plays until then; the game takes no clicks but its skip
     WorldMap worldMap;
@@ -179,6 +182,7 @@ struct GameState {
     int pressedAction = 0;   // the element the left button went down on
     int pressedIndex = 0;
     Point pressedPoint;
+    int64_t pressedAt = 0;   // when the left button went down (held buttons scroll)
 
     std::vector<GameEvent> events;
 };

@@ -5,6 +5,7 @@
 
 #include "sim/chains.h"
 #include "sim/courses.h"
+#include "sim/dungeons.h"
 #include "sim/escort.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
@@ -97,7 +98,11 @@ void AddActivityPanel(Scene& scene, const GameState& s) {
                                             A(Action::PanelTab), t));
         scene.elements.push_back(TextElement(tx, py + 30, tabs[t], 0xF8F8F8, Normal, A(Action::PanelTab), t));
     }
-    const auto& list = s.panelTab == 0 ? s.dailies : s.dungeons;
+    if (s.panelTab == 1) {
+        AddDungeonList(scene, s, anchor);
+        return;
+    }
+    const auto& list = s.dailies;
     for (size_t i = 0; i < list.size() && i < 12; ++i) {
         const PanelEntry& entry = list[i];
         const int ey = anchor.y + 28 + 28 * int(i);
@@ -252,6 +257,7 @@ Scene BuildScene(const GameState& s) {
     AddEscort(scene, s);
     AddWorldMap(scene, s);
     AddTrade(scene, s);
+    AddDungeon(scene, s);
     AddOverlays(scene, s);
     return scene;
 }

@@ -10,15 +10,12 @@ const PanelEntry DailyList[] = {
     {"每周循环", "周", 0, 100}, {"每日悬赏", "悬", 0, 20}, {"每日公会", "公", 0, 10},
     {"每日护送", "护", 0, 3},
 };
-const PanelEntry DungeonList[] = {
-    {"落日峡谷", "", 0, 1}, {"幽冥地府", "", 0, 1}, {"天空之城", "", 0, 1},
-};
 
 }  // namespace
 
 void StandardPanel(GameState& s) {
     s.dailies.assign(std::begin(DailyList), std::end(DailyList));
-    s.dungeons.assign(std::begin(DungeonList), std::end(DungeonList));
+    s.dungeons = StandardDungeonList();
 }
 
 void SetDailyDone(GameState& s, const std::string& tag, int done) {

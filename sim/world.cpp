@@ -4,6 +4,7 @@
 
 #include "sim/chains.h"
 #include "sim/courses.h"
+#include "sim/dungeons.h"
 #include "sim/escort.h"
 #include "sim/game.h"
 #include "sim/interface.h"
@@ -96,7 +97,7 @@ void PanelGo(GameState& s, int index, int64_t now) {
     if (index < 0 || index >= int(list.size())) return;
     PanelEntry& entry = list[size_t(index)];
     if (s.panelTab == 1) {
-        Record(s, now, "enter dungeon " + entry.name);
+        DungeonGo(s, index, now);
         return;
     }
     if (entry.done >= entry.limit) {
@@ -168,6 +169,7 @@ void AdvanceWorld(GameState& s, int64_t now) {
     AdvanceWorldMap(s, now);
     AdvanceTrade(s, now);
     AdvanceCourse(s, now);
+    AdvanceDungeon(s, now);
     while (true) {
         // The earliest pending process that is due.
         int64_t* due[] = {&s.panelOpensAt, s.travelling ? &s.travelEnd : nullptr, &s.fightEnd, &s.quiz.nextAt, &s.cutSceneEnd};
@@ -266,6 +268,7 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
         case Action::Map: MapAction(s, index, now); break;
         case Action::Trade: TradeAction(s, index, now); break;
         case Action::Course: CourseAction(s, index, now); break;
+        case Action::Dungeon: DungeonAction(s, index, now); break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");

@@ -25,7 +25,7 @@ TEST(ActivityPanel, TabsSwitchBetweenDailyQuestsAndDungeons) {
     g.Click(g.CentreOf("日常副本"));
     EXPECT_EQ(g.State().panelTab, 1);
     EXPECT_EQ(g.CentreOf("每日循环").x, -1);
-    EXPECT_NE(g.CentreOf("落日峡谷").x, -1);
+    EXPECT_NE(g.CentreOf("时空幻境").x, -1);
 }
 
 TEST(ActivityPanel, ProgressCellShowsTheLimitTextOnlyOnceReached) {
