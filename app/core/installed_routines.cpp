@@ -7,6 +7,7 @@
 #include "routines/daily/trade_runs.h"
 #include "routines/escort/escort_run.h"
 #include "routines/escort/start_escort.h"
+#include "routines/events/dungeon_runner.h"
 #include "routines/events/special_runs.h"
 #include "run/controls.h"
 #include "run/routines.h"
@@ -30,6 +31,7 @@ void InstallRoutines() {
     table.chainClimb = ClimbChain;
     table.pirateTrials = RunPirateTrials;
     table.autoShout = AutoShout;
+    table.runDungeon = RunDungeon;
     SetSpecialRunControls({[](const std::string& button, const std::string& caption) { SetControlText(button, caption); },
                            [] { return int(ControlInteger("编辑框_喊话时间间隔")); }});
     SetEscortRadioReader([](const std::string& name) { return IsTicked(name); });

@@ -1,0 +1,178 @@
+// The fight watch of the dungeon runner: counters, the automatic fight, prompts, presence, deaths,
+// weak revival and each dungeon's extras, pass after pass.
+#include <array>
+#include <vector>
+
+#include "engine/engine.h"
+#include "gamewindow/settings_globals.h"
+#include "routines/daily/screen_regions.h"
+#include "routines/events/dungeon_steps.h"
+#include "routines/events/special_runs.h"
+
+namespace {
+
+constexpr int WatchPasses = 100000;
+constexpr int PresenceTries = 9;
+constexpr int RevivalConfirmLooks = 3;
+
+bool FindLeaveControl(Point& at) { return FindBoldText(RightHalfRect(), "开", false, at); }
+
+// A counter reads zero: its label is in the right half and the number beside it reads 0.
+bool CounterReadsZero(const char* label) {
+    Point p;
+    return FindText(RightHalfRect(), label, false, p) && ReadNumber({p.x + 10, p.y - 13, 36, 26}, 3) == 0;
+}
+
+bool AllReadZero(const std::vector<const char*>& labels) {
+    for (const char* label : labels)
+        if (!CounterReadsZero(label)) return false;
+    return true;
+}
+
+// Both readings zero, 2 s apart: the dungeon is done, and "开" leaves it.
+void LeaveWhenCountersReadZero(const std::vector<const char*>& labels) {
+    if (!AllReadZero(labels)) return;
+    Delay(2000);
+    Point leave;
+    if (AllReadZero(labels) && FindLeaveControl(leave)) ClickAt(leave, 100, 0, 0);
+}
+
+// Nine looks for "开", 300 ms apart.
+bool StillInside() {
+    for (int look = 0; look < PresenceTries; ++look) {
+        if (look > 0) Delay(300);
+        Point leave;
+        if (FindLeaveControl(leave)) return true;
+    }
+    return false;
+}
+
+// Until the revival prompt has been gone for three looks in a row.
+void WaitForRevival() {
+    int misses = 0;
+    while (InDungeonFlag == 1) {
+        Point prompt;
+        if (FindText(BottomHalfRect(), "地复活", false, prompt)) {
+            misses = 0;
+            Delay(1000);
+            continue;
+        }
+        if (++misses == RevivalConfirmLooks) return;
+        Delay(300);
+    }
+}
+
+// "开", then "确定" of the game's question whether to leave: true once both were pressed.
+bool LeaveAfterDeaths() {
+    const int32_t limit = DeathLimit.load();
+    AppendLog("副本死亡次数达到设置值:" + std::to_string(limit) + ";执行退出副本操作");
+    Point leave, confirm;
+    if (!FindLeaveControl(leave)) return false;
+    ClickAt(leave, 100, 0, 0);
+    Delay(1500);
+    if (!FindBoldText(BottomHalfRect(), "确定", false, confirm)) return false;
+    ClickAt(confirm, 100, 0, 0);
+    AppendLog("退出副本");
+    InDungeonFlag = 0;
+    return true;
+}
+
+void TowerDefenceExtras() {
+    Point at;
+    if (FindPicture(ChestRewardButton, CentreRect(), at)) {
+        AppendLog("领取宝箱宝物");
+        ClickAt(at, 100, 0, 0);
+    }
+    Delay(200);
+    if (FindPicture(TowerSkillIcon, RightHalfRect(), at)) {
+        AppendLog("#技 AND 逆袭之女神跪地");
+        ClickAt(at, 100, 0, 0);
+    }
+}
+
+void RuinsExtras() {
+    Point at;
+    if (FindPicture(RuinsChestIcon, BottomHalfRect(), at)) {
+        AppendLog("星宫宝箱");
+        ClickAt(at, 100, 0, 0);
+        Delay(500);
+    }
+    if (FindBoldTextSized(RightHalfRect(), "下一层", false, at, -14)) {
+        AppendLog("去下一层玩了去");
+        ClickAt(at, 100, 0, 0);
+        Delay(800);
+        ClickAndPressZ();
+    }
+}
+
+void PetDungeonExtras() {
+    Point at;
+    if (FindPicture(PetDungeonIcon, RightHalfRect(), at)) ClickAt(at, 100, 0, 0);
+}
+
+// Each dungeon's own step of the pass; the first entry whose name matches is the one.
+struct DungeonExtra {
+    const char* name;
+    bool bySubstring;  // all levels of the dungeon ("[普]", "[精]", "[难]")
+    void (*run)();
+};
+constexpr std::array<DungeonExtra, 5> Extras = {{
+    {"冰寒绝境", true, ChainClimbFromDungeon},
+    {"塔防法阵", true, TowerDefenceExtras},
+    {"星宫遗迹", false, RuinsExtras},
+    {"宠物仙境", false, PetDungeonExtras},
+    {"海贼世界", false, RunPirateTrials},
+}};
+
+void RunExtras(const std::string& name) {
+    for (const DungeonExtra& extra : Extras) {
+        const bool match = extra.bySubstring ? name.find(extra.name) != std::string::npos : name == extra.name;
+        if (!match) continue;
+        extra.run();
+        return;
+    }
+}
+
+}  // namespace
+
+WatchEnd WatchFight(DungeonCall& call) {
+    bool sawInside = false;
+    for (int pass = 0; pass < WatchPasses; ++pass) {
+        if (!call.traits.noCounters) {
+            if (call.oneCounter) LeaveWhenCountersReadZero({"余怪物"});
+            else LeaveWhenCountersReadZero({"怪剩余", "SS剩余"});
+        }
+        Point at;
+        if (!FindPicture(TopBarMarker, TopHalfRect(), at)) ClickAndPressZ();  // the automatic fight
+        if (FindBoldText(BottomHalfRect(), "取消", false, at)) ClickAt(at, 100, 0, 0);
+        Delay(300);
+        if (!StillInside()) {
+            AppendLog("副本已退出");
+            InDungeonFlag = 0;
+            Delay(1000);
+            return sawInside ? WatchEnd::Completed : WatchEnd::NewCycle;
+        }
+        sawInside = true;
+        Delay(300);
+        if (FindText(BottomHalfRect(), "地复活", false, at)) {
+            AppendLog("死亡状态等待复活");
+            WaitForRevival();
+            if (++call.deaths >= DeathLimit.load() && LeaveAfterDeaths()) return WatchEnd::End;
+        }
+        if (!call.traits.ignoresWeakRevival && FindText(RightHalfRect(), "虚弱复活", false, at)) {
+            ClickAt(at, 100, 0, 0);
+            AppendLog("虚弱复活退出副本");
+            InDungeonFlag = 0;
+            if (call.traits.weakRevivalEnds) {
+                AppendLog("星宫遗迹打不过了  ");
+                return WatchEnd::End;
+            }
+            Delay(1000);
+            return WatchEnd::NewCycle;
+        }
+        RunExtras(call.name);
+    }
+    Delay(1000);
+    InDungeonFlag = 0;
+    return WatchEnd::NewCycle;
+}
