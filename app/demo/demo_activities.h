@@ -15,4 +15,5 @@ struct DemoActivity {
 };
 
 const std::vector<DemoActivity>& DemoActivities();
+void RunSomeDungeons(sim::Game& game);  // demo_dungeons.cpp
 const DemoActivity* FindDemoActivity(const std::string& name);
