@@ -12,7 +12,9 @@ constexpr TextStyle Normal{};
 constexpr TextStyle Bold{-12, true, false};
 constexpr Point TownRevivalPoint{120, 85};
 
-bool PromptWaiting(const Interior& in) { return in.tipOpen || in.offerOpen || in.leaveConfirmOpen; }
+bool PromptWaiting(const Interior& in) { return in.tipOpen || in.offerOpen || in.leaveConfirmOpen || in.ownerPromptOpen; }
+
+bool TargetInReach(const Interior& in) { return in.monsters > in.outOfReach || (in.outOfReach == 0 && in.bosses > 0); }
 
 int64_t KillNeedMs(const Interior& in) { return std::max(1, in.monsters > 0 ? in.knobs.killMs : in.knobs.bossMs); }
 
@@ -24,6 +26,7 @@ void Kill(GameState& s, Interior& in, int64_t at) {
     in.killFoughtMs = 0;
     if (in.monsters > 0) --in.monsters;
     else if (in.bosses > 0) --in.bosses;
+    if (in.outOfReach > 0 && in.monsters == in.outOfReach) Record(s, at, "the rest of " + in.name + " out of reach");
     if (InteriorCleared(in)) {
         in.clearedAt = at;
         Record(s, at, "cleared " + in.name);
@@ -90,6 +93,10 @@ void RefillInterior(Interior& in, int monsters, int bosses) {
     in.clearedAt = -1;
 }
 
+void DieInInterior(GameState& s, Interior& in, int64_t now) {
+    if (in.inside && !in.dead) Die(s, in, now);
+}
+
 void KillInInterior(GameState& s, Interior& in, int count, int64_t now) {
     const int fallen = std::clamp(count, 0, in.monsters);
     if (fallen == 0) return;
@@ -105,7 +112,7 @@ void LeaveInterior(GameState& s, Interior& in, const std::string& how, int64_t n
     in.inside = false;
     in.dead = false;
     in.reviveAt = -1;
-    in.tipOpen = in.offerOpen = in.leaveConfirmOpen = false;
+    in.tipOpen = in.offerOpen = in.leaveConfirmOpen = in.ownerPromptOpen = false;
     in.leftHow = how;
     s.position = how == "weak revival" ? TownRevivalPoint : in.returnTo;
     s.autoFight = false;
@@ -115,7 +122,7 @@ void LeaveInterior(GameState& s, Interior& in, const std::string& how, int64_t n
 bool InteriorCleared(const Interior& in) { return in.monsters == 0 && in.bosses == 0; }
 
 bool InteriorFighting(const GameState& s, const Interior& in) {
-    return in.inside && !in.dead && s.autoFight && !PromptWaiting(in) && in.clock >= FightStart(in) && !InteriorCleared(in);
+    return in.inside && !in.dead && s.autoFight && !PromptWaiting(in) && in.clock >= FightStart(in) && TargetInReach(in);
 }
 
 void AdvanceInterior(GameState& s, Interior& in, int64_t now) {
@@ -166,13 +173,17 @@ void AdvanceInterior(GameState& s, Interior& in, int64_t now) {
 
 void AddInterior(Scene& scene, const GameState& s, const Interior& in, int action, int base) {
     const int W = s.width, H = s.height;
-    scene.elements.push_back(BoxElement({0, 56, W - 236, H - 56}, 0x2A2430, 0x3A3242));  // the instance's floor
+    if (in.drawsFloor) {  // the floor, the character and the wave under way
+        scene.elements.push_back(BoxElement({0, 56, W - 236, H - 56}, 0x2A2430, 0x3A3242));
+        scene.elements.push_back(BoxElement({W / 2 - 8, H / 2 - 40, 16, 40}, in.dead ? 0x606060 : 0x2850A0, 0x183870));
+        if (CountersShown(in)) {
+            for (int k = 0; k < std::min(in.waveSize, in.monsters); ++k)
+                scene.elements.push_back(BoxElement({W / 2 - 180 + 70 * k, H / 2 + 60 + 20 * (k % 2), 14, 22}, 0xA02818, 0x701810));
+            if (in.monsters == 0 && in.bosses > 0) scene.elements.push_back(BoxElement({W / 2 + 80, H / 2 - 60, 40, 60}, 0x702890, 0x501870));
+        }
+    }
     scene.elements.push_back(TextElement(W / 2 - 200, 64, in.name, 0xF0D890));
-    scene.elements.push_back(BoxElement({W / 2 - 8, H / 2 - 40, 16, 40}, in.dead ? 0x606060 : 0x2850A0, 0x183870));
     if (CountersShown(in)) {
-        for (int k = 0; k < std::min(in.waveSize, in.monsters); ++k)
-            scene.elements.push_back(BoxElement({W / 2 - 180 + 70 * k, H / 2 + 60 + 20 * (k % 2), 14, 22}, 0xA02818, 0x701810));
-        if (in.monsters == 0 && in.bosses > 0) scene.elements.push_back(BoxElement({W / 2 + 80, H / 2 - 60, 40, 60}, 0x702890, 0x501870));
         scene.elements.push_back(BoxElement({W / 2 + 40, 60, 190, 50}, 0x201820, 0x302430));
         if (in.layout == CounterLayout::TwoCounters) {
             AddCounter(scene, W / 2 + 50, 66, "小怪剩余", in.monsters);

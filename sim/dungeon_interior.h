@@ -60,6 +60,10 @@ struct Interior {
     int monsters = 0;      // remaining small monsters
     int bosses = 0;        // remaining bosses
     int waveSize = 4;      // small monsters show in waves of this many
+    // So many of the small monsters, and every boss behind them, stand where the fight cannot reach
+    // them (up a climb); the owner sets it back to 0 once the character has got there.
+    int outOfReach = 0;
+    bool drawsFloor = true;  // false when the owner draws the instance's ground (a course)
     int64_t clock = 0;     // how far the instance has been advanced
     int64_t enteredAt = 0;
     int64_t killFoughtMs = 0;   // fight time towards the next kill
@@ -72,6 +76,7 @@ struct Interior {
     bool tipOpen = false;
     bool offerOpen = false;
     bool leaveConfirmOpen = false;
+    bool ownerPromptOpen = false;  // a question of the owner's waits for its answer, the fight paused
     Point returnTo;        // where the character stands after leaving
     std::string leftHow;   // how the last visit ended: "leave", "time up", "weak revival", ...
 };
@@ -81,6 +86,8 @@ void EnterInterior(GameState& state, Interior& in, const std::string& name, Coun
                    int bosses, bool tip, const InteriorKnobs& knobs, Point start, Point returnTo, int64_t nowMs);
 // A new round of monsters (the next floor of a tower).
 void RefillInterior(Interior& in, int monsters, int bosses);
+// The character falls (the scenario's difficulty does it after so much fighting).
+void DieInInterior(GameState& state, Interior& in, int64_t nowMs);
 // So many small monsters fall at once (a skill, a trap).
 void KillInInterior(GameState& state, Interior& in, int count, int64_t nowMs);
 // Out of the instance, back at returnTo (weakened at the town's revival point after "虚弱复活").

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/courses.h"
 #include "sim/game.h"
 #include "sim/scene.h"
 
@@ -69,7 +70,7 @@ void KindMonsters(const DungeonInfo& info, const DungeonKnobs& knobs, int floor,
     }
 }
 
-void StartKindPieces(DungeonWorld& d, const DungeonInfo& info, int64_t now) {
+void StartKindPieces(GameState& s, DungeonWorld& d, const DungeonInfo& info, int64_t now) {
     d.floor = 1;
     d.clearNoticed = false;
     d.ejectAt = d.nextFloorAt = -1;
@@ -78,6 +79,16 @@ void StartKindPieces(DungeonWorld& d, const DungeonInfo& info, int64_t now) {
     d.nextChestAt = tower ? now + d.knobs.chestEveryMs : -1;
     d.skillReadyAt = tower ? now + d.knobs.skillChargeMs : -1;
     d.nextPetObjectAt = info.kind == DungeonKind::PetDungeon ? now + d.knobs.petObjectEveryMs : -1;
+    d.bossOfferShown = false;
+    if (info.kind == DungeonKind::Ice) {
+        EnterChainCourse(s, now);
+        d.interior.drawsFloor = false;
+        d.interior.outOfReach = 1;  // the last monster and the boss wait at the top of the chains
+        d.bossOfferShown = d.interior.ownerPromptOpen = true;
+    } else if (info.kind == DungeonKind::Pirate) {
+        EnterPirateCourse(s, now);
+        d.interior.drawsFloor = false;
+    }
 }
 
 void AdvanceKindPieces(GameState& s, DungeonWorld& d, const DungeonInfo& info, int64_t now) {
@@ -97,11 +108,16 @@ void AdvanceKindPieces(GameState& s, DungeonWorld& d, const DungeonInfo& info, i
             if (!cleared && d.nextPetObjectAt >= 0 && now >= d.nextPetObjectAt) d.petObjectShown = true;
             if (cleared) d.petObjectShown = false;
             break;
+        case DungeonKind::Ice:
+            if (in.outOfReach > 0 && s.course.finished) {
+                in.outOfReach = 0;
+                Record(s, now, "top of the chains reached");
+            }
+            break;
         case DungeonKind::Pirate:
-            if (!d.clearNoticed && s.position.x >= PirateCourseEnd) {
+            if (!d.clearNoticed && s.course.finished) {
                 d.clearNoticed = true;
                 d.ejectAt = now + EjectMs;
-                Record(s, now, "pirate course done");
             }
             break;
         case DungeonKind::Ruins:
@@ -161,6 +177,17 @@ void AddKindPieces(Scene& scene, const GameState& s, const DungeonWorld& d, cons
             if (d.petObjectShown)  // in the right half
                 scene.elements.push_back(PictureElement(W / 2 + 150, H / 2 + 40, PetDungeonPicture, A, Index(DungeonButton::PetObject)));
             break;
+        case DungeonKind::Ice:
+            if (d.bossOfferShown) {  // in the right half, its buttons bold at 14 px
+                scene.elements.push_back(BoxElement({W / 2 + 40, 130, 240, 90}, 0x203048, 0x2C3E5A));
+                scene.elements.push_back(TextElement(W / 2 + 56, 142, "是否立即挑战BOSS？", 0xE8E8E8));
+                const int atOnce = Index(DungeonButton::BossNow), cancel = Index(DungeonButton::BossCancel);
+                scene.elements.push_back(BoxElement({W / 2 + 60, 176, 56, 28}, 0x806040, 0, A, atOnce));
+                scene.elements.push_back(TextElement(W / 2 + 68, 183, "挑战", 0xF8F8F8, Bold14, A, atOnce));
+                scene.elements.push_back(BoxElement({W / 2 + 190, 176, 56, 28}, 0x806040, 0, A, cancel));
+                scene.elements.push_back(TextElement(W / 2 + 198, 183, "取消", 0xF8F8F8, Bold14, A, cancel));
+            }
+            break;
         case DungeonKind::Pirate:
             scene.elements.push_back(TextElement(W / 2 - 200, 84, "向右前进，到达终点即可通关", 0xF0D890));
             break;
@@ -197,6 +224,17 @@ void KindAction(GameState& s, DungeonWorld& d, const DungeonInfo& info, DungeonB
             if (!d.nextFloorShown) break;
             NextFloor(s, d, info, now);
             s.autoFight = false;  // a new floor stops the automatic fight
+            break;
+        case DungeonButton::BossNow:
+            if (!d.bossOfferShown) break;
+            d.bossOfferShown = in.ownerPromptOpen = false;
+            in.outOfReach = 0;  // taken to the boss
+            Record(s, now, "boss at once");
+            break;
+        case DungeonButton::BossCancel:
+            if (!d.bossOfferShown) break;
+            d.bossOfferShown = in.ownerPromptOpen = false;
+            Record(s, now, "boss offer cancelled");
             break;
         case DungeonButton::PetObject:
             if (!d.petObjectShown) break;

@@ -12,7 +12,7 @@ namespace sim {
 // The monsters of the dungeon's floor (1 for the dungeons without floors).
 void KindMonsters(const DungeonInfo& info, const DungeonKnobs& knobs, int floor, int& monsters, int& bosses);
 // On entering: the kind's pieces from the start.
-void StartKindPieces(DungeonWorld& dungeon, const DungeonInfo& info, int64_t nowMs);
+void StartKindPieces(GameState& state, DungeonWorld& dungeon, const DungeonInfo& info, int64_t nowMs);
 // The kind's processes due by nowMs; the instance has been advanced to nowMs.
 void AdvanceKindPieces(GameState& state, DungeonWorld& dungeon, const DungeonInfo& info, int64_t nowMs);
 // When the kind's next process is due (the instance has to be advanced that far first); -1: none.

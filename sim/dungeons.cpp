@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "sim/courses.h"
 #include "sim/dungeon_kinds.h"
 #include "sim/game.h"
 #include "sim/scene.h"
@@ -82,10 +83,9 @@ void Enter(GameState& s, int k, bool tip, int64_t now) {
     if (info.kind == DungeonKind::Pirate) knobs.timeLimitMs = std::min(knobs.timeLimitMs, PirateTimeLimitMs);
     int monsters = 0, bosses = 0;
     KindMonsters(info, d.knobs, 1, monsters, bosses);
-    const Point start = info.kind == DungeonKind::Pirate ? Point{100, 320} : DungeonStart;
-    EnterInterior(s, d.interior, info.name, info.layout, monsters, bosses, tip, knobs, start,
+    EnterInterior(s, d.interior, info.name, info.layout, monsters, bosses, tip, knobs, DungeonStart,
                   DungeonEntrances[info.entrance].place, now);
-    StartKindPieces(d, info, now);
+    StartKindPieces(s, d, info, now);
 }
 
 void ScrollList(GameState& s, int direction, int64_t now) {
@@ -96,8 +96,12 @@ void ScrollList(GameState& s, int direction, int64_t now) {
     Record(s, now, std::string("dungeon list ") + (direction < 0 ? "up" : "down") + " held " + std::to_string(held));
 }
 
-void NoteVisitEnd(DungeonWorld& d, bool wasInside) {
-    if (wasInside && !d.interior.inside) d.visits.push_back(d.interior.name + ": " + d.interior.leftHow);
+// A visit that has just ended: noted, and the character off the dungeon's course.
+void NoteVisitEnd(GameState& s, bool wasInside) {
+    DungeonWorld& d = s.dungeon;
+    if (!wasInside || d.interior.inside) return;
+    d.visits.push_back(d.interior.name + ": " + d.interior.leftHow);
+    if (s.course.kind != CourseKind::None) LeaveCourse(s);
 }
 
 // In the bottom-right quarter, the marker at its lower right; the names of the entrance's dungeons
@@ -215,7 +219,7 @@ void DungeonAction(GameState& s, int index, int64_t now) {
                 break;
         }
     }
-    NoteVisitEnd(d, wasInside);
+    NoteVisitEnd(s, wasInside);
 }
 
 void AdvanceDungeon(GameState& s, int64_t now) {
@@ -231,7 +235,7 @@ void AdvanceDungeon(GameState& s, int64_t now) {
         AdvanceKindPieces(s, d, info, d.interior.clock);
         if (d.interior.clock >= now) break;
     }
-    NoteVisitEnd(d, true);
+    NoteVisitEnd(s, true);
 }
 
 void AddDungeonList(Scene& scene, const GameState& s, Point anchor) {

@@ -6,7 +6,9 @@
 // "挑战"; the prompt for a missing team of the group dungeons), and inside, the instance of
 // sim/dungeon_interior.h with each kind's own pieces: the tower-defence chests and skill, the
 // ruins' floors with their chests and "下一层", the trial tower's floors, the pet dungeon's
-// object and the pirate course's end.
+// object; in "冰寒绝境" the chain course of sim/courses.h (the last monster and the boss wait at
+// its top, and a prompt offers the boss at once, with a bold 14 px "取消"), in "海贼世界" the
+// pirate course, which ends the visit at its goal.
 #pragma once
 
 #include <cstdint>
@@ -84,8 +86,7 @@ inline constexpr int DungeonCount = int(std::size(Dungeons));
 inline constexpr int DungeonListRows = 12;
 inline constexpr int DungeonRowHeight = 28;
 inline constexpr int ScrollRowMs = 100;
-inline constexpr int PirateCourseEnd = 2200;  // the pirate course is done when the character's x passes it
-inline constexpr int PirateTimeLimitMs = 60000;
+inline constexpr int PirateTimeLimitMs = 120000;
 inline constexpr int EjectMs = 5000;          // a finished tower or ruins puts the character out after this
 inline constexpr int NextTowerFloorMs = 1500;
 
@@ -102,6 +103,8 @@ enum class DungeonButton : int {
     RuinsChest,
     NextFloor,
     PetObject,
+    BossNow,     // the ice dungeon's offer of the boss at once: "挑战"
+    BossCancel,  // and its bold 14 px "取消"
 };
 inline constexpr int EntranceNameBase = 100;
 
@@ -143,6 +146,7 @@ struct DungeonWorld {
     int64_t skillReadyAt = -1;
     bool petObjectShown = false;
     int64_t nextPetObjectAt = -1;
+    bool bossOfferShown = false;
     // What came of it.
     int chestsOpened = 0;
     int skillsUsed = 0;

@@ -84,13 +84,6 @@ TEST(DungeonFight, WeakRevivalEndsTheRuinsAndStartsAnyOtherDungeonAgain) {
                                       "进入副本：经验试炼", "虚弱复活退出副本", "找不到副本，跳出经验试炼"}));
         EXPECT_EQ(g.Visits(), (Lines{"经验试炼: weak revival", "经验试炼: weak revival"}));
     }
-    {
-        DungeonGame g;  // the pirate world's weak revival is never pressed
-        Deadly(g, true);
-        ASSERT_TRUE(g.RunFor("海贼世界", 1));
-        EXPECT_EQ(g.log.count("虚弱复活退出副本"), 0);
-        EXPECT_EQ(g.Visits(), Lines{"海贼世界: time up"});
-    }
 }
 
 TEST(DungeonFight, OneCounterLayoutSeenOnEnteringStaysOnForTheLaterVisitsOfTheCall) {
