@@ -139,7 +139,7 @@ const std::vector<DemoActivity> Activities = {
     {"escort", "the day's three escorts from the activity panel, refreshing for the mythic grade", true, RunTheDaysEscorts},
     {"trade", "the day's six trade runs: world map, trade NPC, the ring of six merchants to 240,000 silver", true, RunTheDaysTrade},
     {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", true, AnswerTheQuiz},
-    {"dungeons", "four dungeons of different kinds ticked on the dungeon page and run by the dispatcher", true, RunSomeDungeons},
+    {"dungeons", "five dungeons of different kinds ticked on the dungeon page and run by the dispatcher", true, RunSomeDungeons},
 };
 
 }  // namespace

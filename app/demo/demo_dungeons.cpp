@@ -12,6 +12,7 @@ namespace {
 
 const char* const TickedDungeons[] = {
     "选择框_经验副本",    // two counters
+    "选择框_冰寒绝境普",  // the chain climb
     "选择框_塔防法阵普",  // chests and the tower skill
     "选择框_情深深组",    // a group dungeon with one counter
     "选择框_星宫遗迹",    // floors, chests and "下一层"
