@@ -130,3 +130,26 @@ bool CaptureImage(platform::WindowHandle window, Rect& area, PixelImage& image) 
     Capture capture = CaptureArea(window, area, true, true);
     return capture && ReadPixels(capture, image) && !image.empty();
 }
+
+bool PixelColourAt(platform::WindowHandle window, Point at, uint32_t& colour) {
+    colour = 0;
+    Rect area{at.x, at.y, 1, 1};
+    Capture capture = CaptureArea(window, area, true, true);
+    platform::BitmapBits bits;
+    if (!capture || !platform::ReadSurfaceBits(capture.get(), bits) || bits.width < 1 || bits.height < 1) return false;
+    const uint8_t* p = bits.bytes.data();
+    switch (bits.bitsPerPixel) {
+        case 32:
+        case 24:
+            if (bits.bytes.size() < 3) return false;
+            colour = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;  // blue, green, red
+            return true;
+        case 16: {
+            if (bits.bytes.size() < 2) return false;
+            const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;  // 5-6-5
+            colour = (v & 0x1F) << 3 | (v & 0x7E0) << 5 | (v & 0xF800) << 8;
+            return true;
+        }
+        default: return false;
+    }
+}

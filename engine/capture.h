@@ -53,3 +53,7 @@ void ReleaseCapture(Capture& capture);
 // Capture, read and release in one step, as every search does. `area` receives the whole
 // client area when it was empty.
 bool CaptureImage(platform::WindowHandle window, Rect& area, PixelImage& image);
+
+// The colour 0x00RRGGBB of one pixel of the client area as the window shows it, not masked (a
+// 16-bit display's channels widened to eight bits); false when it cannot be captured.
+bool PixelColourAt(platform::WindowHandle window, Point at, uint32_t& colour);

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
+#include "routines/daily/main_quest.h"
+#include "routines/daily/pet_paradise.h"
 #include "routines/daily/quest_chains.h"
 #include "routines/daily/trade_runs.h"
 #include "routines/escort/escort_run.h"
@@ -18,6 +20,8 @@ void InstallRoutines() {
     // The player's own "题库.txt" stands next to the program, as the settings file does.
     table.loadQuestionBank = [] { LoadQuestionBank(platform::ProgramFolder()); };
     table.answerQuiz = AnswerQuiz;
+    table.mainQuest = MainQuest;
+    table.petParadise = PetParadise;
     table.allDailies = AllDailies;
     table.dailyTreasure = DailyTreasure;
     table.dailyDemonHunt = DailyDemonHunt;
