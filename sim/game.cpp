@@ -22,7 +22,8 @@ const KeyBinding Keys[] = {
 };
 
 // Esc closes the topmost window.
-void CloseTopmost(GameState& s) {
+void CloseTopmost(GameState& s, int64_t now) {
+    if (CloseStoryWindow(s, now)) return;
     if (s.cutSceneEnd >= 0) s.cutSceneEnd = -1;
     else if (s.dialog.goldPrompt) s.dialog.goldPrompt = false;
     else if (s.dialog.open) s.dialog = NpcDialog{};
@@ -46,7 +47,7 @@ void PressKey(GameState& s, uint32_t code, int64_t now) {
     if (CourseKeyPress(s, code & 0xFF, now)) return;
     const int step = 10;
     switch (binding->key) {
-        case Key::Esc: CloseTopmost(s); break;
+        case Key::Esc: CloseTopmost(s, now); break;
         case Key::Enter:
             if (s.chatOpen && !s.chatLine.empty()) {
                 s.chat.push_back(s.chatLine);
@@ -57,7 +58,8 @@ void PressKey(GameState& s, uint32_t code, int64_t now) {
             break;
         case Key::Map: PressMapKey(s, now); break;
         case Key::AutoFight: s.autoFight = !s.autoFight; break;
-        case Key::N: case Key::X: case Key::Space: break;  // recorded only: mount, pick up, jump
+        case Key::N: TogglePetWindow(s, now); break;
+        case Key::X: case Key::Space: break;  // recorded only: pick up, jump
         case Key::Left: s.position.x = std::max(0, s.position.x - step); break;
         case Key::Right: s.position.x += step; break;
         case Key::Up: s.position.y = std::max(0, s.position.y - step); break;

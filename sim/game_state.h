@@ -11,6 +11,7 @@
 #include "sim/dungeons.h"
 #include "sim/escort.h"
 #include "sim/keyboard.h"
+#include "sim/story.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -45,6 +46,7 @@ enum class Action : int {
     Trade,  // the trade's buttons and links; the index is a TradeButton
     Course,  // the keyboard courses' clickable parts; the index is a CourseTarget
     Dungeon,  // the daily dungeons' buttons and entrance names; the index as in sim/dungeons.h
+    Story,   // the main story's windows and dungeons; the index is a StoryButton
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -175,6 +177,7 @@ struct GameState {
     std::vector<std::string> chat;
 
     Course course;  // the chain or pirate course the character is on, if any
+    Story story;
     Keyboard keyboard;
 
     Faults faults;

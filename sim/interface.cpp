@@ -7,6 +7,7 @@
 #include "sim/courses.h"
 #include "sim/dungeons.h"
 #include "sim/escort.h"
+#include "sim/story.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -75,6 +76,7 @@ void AddTracker(Scene& scene, const GameState& s) {
         const std::string title = q.name + "(" + std::to_string(q.ring) + "/" + std::to_string(q.limit) + ")";
         scene.elements.push_back(TextElement(W - 206, y, title, 0xF0C060));
         scene.elements.push_back(TextElement(W - 206, y + 17, q.stepKind, 0xE0E0E0));
+        if (q.target.empty()) continue;  // nothing to follow (a quest waiting for its level)
         Element link = TextElement(W - 178, y + 17, q.target, LinkYellow, Underlined, A(Action::TrackerLink), i);
         const int bootsX = TextRight(link) + 5;
         scene.elements.push_back(link);
@@ -258,6 +260,7 @@ Scene BuildScene(const GameState& s) {
     AddWorldMap(scene, s);
     AddTrade(scene, s);
     AddDungeon(scene, s);
+    AddStory(scene, s);
     AddOverlays(scene, s);
     return scene;
 }

@@ -9,6 +9,7 @@
 #include "sim/game.h"
 #include "sim/interface.h"
 #include "sim/quests.h"
+#include "sim/story.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -45,7 +46,7 @@ void Arrive(GameState& s, int64_t at) {
     s.travelQuest = -1;
     if (!q) return;
     Record(s, at, "arrived at " + q->target);
-    if (!ArrivedWhereQuestIs(*q, s.position)) return;
+    if (!ArrivedWhereQuestIs(*q, s.position) || StoryArrival(s, *q, at)) return;
     if (q->stage == QuestStage::Step) {
         s.fightEnd = at + FightMs;
         s.fightQuest = q->id;
@@ -197,6 +198,7 @@ void AdvanceWorld(GameState& s, int64_t now) {
             Record(s, at, "quiz next question");
         }
     }
+    AdvanceStory(s, now);
     if (s.travelling) {  // on the way: where the character is now
         const double f = double(now - s.travelStart) / double(std::max<int64_t>(1, s.travelEnd - s.travelStart));
         s.position = {s.travelFrom.x + int(std::lround((s.travelTo.x - s.travelFrom.x) * f)),
@@ -269,6 +271,7 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
         case Action::Trade: TradeAction(s, index, now); break;
         case Action::Course: CourseAction(s, index, now); break;
         case Action::Dungeon: DungeonAction(s, index, now); break;
+        case Action::Story: StoryAction(s, index, now); break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");
