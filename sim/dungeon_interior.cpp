@@ -235,7 +235,7 @@ void AddInteriorPrompts(Scene& scene, const GameState& s, const Interior& in, in
         } else {
             scene.elements.push_back(TextElement(W / 2 - 60, H / 2 - 12, "此处无法原地复活", 0xE8E8E8));
         }
-        AddButton(scene, {W / 2 + 42, H / 2 + 38, 72, 24}, 0x506080, "虚弱复活", 0xF8F8F8, Normal, action,
+        AddButton(scene, {W / 2 + 42, H / 2 + 38, 72, 24}, 0x506080, "虚弱复活", 0xF8F8F8, in.knobs.boldRevival ? Bold : Normal, action,
                   index(InteriorButton::WeakRevive));
     }
 }

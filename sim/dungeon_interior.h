@@ -47,6 +47,7 @@ struct InteriorKnobs {
     int reviveMs = 5000;       // the countdown to revival in place
     int reviveGold = 10;       // the price of "原地复活"
     bool weakRevivalOnly = false;  // deaths offer nothing but "虚弱复活"
+    bool boldRevival = false;      // its caption in bold (the stage instances' prompt)
     int countersAfterMs = 0;   // the counters show this long after entering
     int offerEveryMs = 0;      // an offer pops up after this much fight time; 0: never
     int timeLimitMs = 300000;  // then the game puts the character out

@@ -31,6 +31,7 @@ void CloseTopmost(GameState& s, int64_t now) {
     else if (s.offers.open) s.offers.open = false;
     else if (CloseMapWindow(s)) return;
     else if (s.panelOpen) s.panelOpen = false;
+    else if (ClosePetParadise(s)) return;
     else if (s.chatOpen) s.chatOpen = false;
 }
 

@@ -11,6 +11,7 @@
 #include "sim/dungeons.h"
 #include "sim/escort.h"
 #include "sim/keyboard.h"
+#include "sim/pet_paradise.h"
 #include "sim/story.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
@@ -47,6 +48,7 @@ enum class Action : int {
     Course,  // the keyboard courses' clickable parts; the index is a CourseTarget
     Dungeon,  // the daily dungeons' buttons and entrance names; the index as in sim/dungeons.h
     Story,   // the main story's windows and dungeons; the index is a StoryButton
+    PetParadise,  // the stage panel and its stages; the index is a PetParadiseButton
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -178,6 +180,7 @@ struct GameState {
 
     Course course;  // the chain or pirate course the character is on, if any
     Story story;
+    PetParadise petParadise;
     Keyboard keyboard;
 
     Faults faults;

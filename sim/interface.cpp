@@ -7,6 +7,7 @@
 #include "sim/courses.h"
 #include "sim/dungeons.h"
 #include "sim/escort.h"
+#include "sim/pet_paradise.h"
 #include "sim/story.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
@@ -260,6 +261,7 @@ Scene BuildScene(const GameState& s) {
     AddWorldMap(scene, s);
     AddTrade(scene, s);
     AddDungeon(scene, s);
+    AddPetParadise(scene, s);
     AddStory(scene, s);
     AddOverlays(scene, s);
     return scene;

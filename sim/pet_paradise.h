@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "sim/dungeon_interior.h"
 
 namespace sim {
 
@@ -26,6 +27,7 @@ struct Scene;
 inline constexpr int PetStagesPerPage = 12;
 inline constexpr int PetStageCount = 2 * PetStagesPerPage;
 inline constexpr int PetParadiseOpenMs = 300;
+inline constexpr int PetParadiseUnlockLevel = 30;  // the icon shows from this level on
 
 // The level a stage needs, per mode (0 普通, 1 英雄).
 int PetStageLevel(int mode, int stage);
@@ -49,6 +51,7 @@ struct PetParadiseKnobs {
     int killMs = 600;         // automatic-fight time per monster
     int deadlyFrom = PetStageCount;  // stages from this index on kill the character
     int deathAfterMs = 4000;  // fight time before it falls there
+    bool iconWorks = true;    // false: the icon opens nothing
 };
 
 struct PetParadise {
@@ -59,6 +62,7 @@ struct PetParadise {
     std::array<std::array<bool, PetStageCount>, 2> cleared{};  // today, per mode
     int stage = -1;        // the stage the character is in (or was in last), index 0..23
     int stageMode = 0;
+    Interior interior;
     int wavesLeft = 0;     // waves still to come after the one shown
     int64_t nextWaveAt = -1;
     PetParadiseKnobs knobs;

@@ -269,6 +269,11 @@ void AdvanceStory(GameState& s, int64_t now) {
         // The world's fight sends a quest back to the village's giver; the story's have their own.
         if (q->stage == QuestStage::HandIn) ShowStep(*q, "找到", quest.giver);
     }
+    if (story.knobs.onlineRewardEveryMs > 0) {
+        if (story.nextOnlineRewardAt < 0) story.nextOnlineRewardAt = now + story.knobs.onlineRewardEveryMs;
+        for (; story.nextOnlineRewardAt <= now; story.nextOnlineRewardAt += story.knobs.onlineRewardEveryMs)
+            story.rewardWaiting += 100;
+    }
     AdvanceStoryEscort(s, now);
     AdvanceStoryDungeon(s, now);
 }

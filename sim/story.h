@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "sim/dungeon_interior.h"
 
 namespace sim {
 
@@ -119,6 +120,25 @@ struct StoryKnobs {
     int cutSceneMs = 10000;
     int escortMs = 30000;
     int ejectMs = 20000;          // a finished story dungeon puts the character out after this
+    bool dungeonSealed = false;   // the way in takes no one
+    int onlineRewardEveryMs = 0;  // a reward for time online comes this often; 0: never
+};
+
+// The story dungeon the character is in, or was in last.
+struct StoryDungeonState {
+    int quest = -1;            // the quest whose step it is
+    Interior interior;
+    bool finished = false;     // every monster down: "离开副本" shows
+    int64_t ejectAt = -1;
+    bool captureShown = false; // the wild pet and "点击抓捕"
+    bool captured = false;
+    bool chestShown = false;
+    int64_t nextChestAt = -1;
+    bool skillReady = false;
+    int64_t skillReadyAt = -1;
+    int chests = 0;
+    int towerSkills = 0;
+    std::vector<std::string> visits;  // "<dungeon>: <how it ended>"
 };
 
 struct Story {
@@ -140,6 +160,7 @@ struct Story {
     bool skillWindowOpen = false;
     int64_t rewardWaiting = 0;
     int collected = 0;
+    int64_t nextOnlineRewardAt = -1;
     bool bagOpen = false;
     // Pets.
     bool petWindowOpen = false;
@@ -150,6 +171,7 @@ struct Story {
     bool escortOffered = false;  // the escort giver's window is the story's
     int64_t escortEnd = -1;      // on the way until then
     bool escortDonePopUp = false;
+    StoryDungeonState dungeon;
     StoryKnobs knobs;
 };
 

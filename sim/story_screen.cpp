@@ -134,9 +134,9 @@ void AddPetWindow(Scene& scene, const GameState& s) {
 
 void AddEggNotice(Scene& scene, const GameState& s) {
     const int W = s.width, H = s.height;
-    scene.elements.push_back(BoxElement({W / 2 + 20, H - 148, 200, 40}, 0x302818, 0x403420));
-    scene.elements.push_back(TextElement(W / 2 + 30, H - 142, "获得宠物蛋", 0xF0E0C0));
-    scene.elements.push_back(TextElement(W / 2 + 30, H - 124, "点击打开", 0xF8D070, Bold));
+    scene.elements.push_back(BoxElement({W - 230, H - 120, 200, 40}, 0x302818, 0x403420));
+    scene.elements.push_back(TextElement(W - 220, H - 114, "获得宠物蛋", 0xF0E0C0));
+    scene.elements.push_back(TextElement(W - 220, H - 96, "点击打开", 0xF8D070, Bold));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sim/escort.h"
 #include "sim/game.h"
 #include "sim/interface.h"
+#include "sim/pet_paradise.h"
 #include "sim/quests.h"
 #include "sim/story.h"
 #include "sim/trade.h"
@@ -199,6 +200,7 @@ void AdvanceWorld(GameState& s, int64_t now) {
         }
     }
     AdvanceStory(s, now);
+    AdvancePetParadise(s, now);
     if (s.travelling) {  // on the way: where the character is now
         const double f = double(now - s.travelStart) / double(std::max<int64_t>(1, s.travelEnd - s.travelStart));
         s.position = {s.travelFrom.x + int(std::lround((s.travelTo.x - s.travelFrom.x) * f)),
@@ -272,6 +274,7 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
         case Action::Course: CourseAction(s, index, now); break;
         case Action::Dungeon: DungeonAction(s, index, now); break;
         case Action::Story: StoryAction(s, index, now); break;
+        case Action::PetParadise: PetParadiseAction(s, index, now); break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");
