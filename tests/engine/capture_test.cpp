@@ -171,3 +171,30 @@ TEST(WindowArea, ModesGiveScreenOrParentRelativeRectangles) {
     Rect none;
     EXPECT_FALSE(WindowArea(0, none, 0));
 }
+
+// The colour the window shows at a point, unmasked: the main quest tells a black cut-scene
+// (exactly 0) from near-black scenery. A 16-bit display cannot show #000001 at all.
+TEST(Capture, PixelColourIsReadUnmaskedAtThePoint) {
+    const struct {
+        int bitsPerPixel;
+        uint32_t painted;
+        uint32_t read;
+    } cases[] = {
+        {32, 0x000001, 0x000001}, {32, 0x000000, 0x000000}, {32, 0x123457, 0x123457}, {24, 0x000001, 0x000001},
+        {24, 0x123457, 0x123457}, {16, 0x000001, 0x000000}, {16, 0xF8FCF8, 0xF8FCF8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bitsPerPixel) + " bits, painted " + std::to_string(c.painted));
+        OneWindowDesktop d(200, 120, c.bitsPerPixel);
+        d.Paint([&](PixelImage& client) {
+            for (uint32_t& p : client.pixels) p = 0xF8F8F8;
+            client.at(30, 30) = c.painted;
+        });
+        uint32_t colour = 0xABCDEF;
+        ASSERT_TRUE(PixelColourAt(d.window, {30, 30}, colour));
+        EXPECT_EQ(colour, c.read);
+    }
+    uint32_t colour = 7;
+    EXPECT_FALSE(PixelColourAt(0x7777, {30, 30}, colour));
+    EXPECT_EQ(colour, 0u);
+}
