@@ -6,12 +6,15 @@
 #include "gamewindow/settings_globals.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
+#include "routines/daily/main_quest.h"
+#include "routines/daily/pet_paradise.h"
 #include "routines/daily/quest_chains.h"
 #include "routines/daily/trade_runs.h"
 #include "routines/escort/escort_run.h"
 #include "routines/escort/start_escort.h"
 #include "sim/escort.h"
 #include "sim/scenarios.h"
+#include "sim/story.h"
 #include "sim/trade.h"
 
 namespace {
@@ -132,12 +135,30 @@ void RunTheDaysTrade(sim::Game& game) {
     if (FindText(TopHalfRect(), "场景地图", false, p)) ClickAt(p, 100, 653, -26);
 }
 
+// A new character's main story from level 1: dialogs, fights, cut-scenes, the three story
+// dungeons, gear, items, skills, rewards and the fairy's escort, up to the level wall at 37.
+void PlayTheMainStory(sim::Game& game) {
+    sim::ChangeGame(game, [](sim::GameState& s) { sim::FreshCharacter(s); });
+    MainQuest(true);
+}
+
+// The hero stages of pet paradise the character's level opens, then the panel closed as the
+// dispatcher closes it.
+void RunPetParadise(sim::Game&) {
+    PetParadise();
+    Delay(700);
+    Point h;
+    if (FindText(TopHalfRect(), "英雄", false, h)) ClickAt(h, 100, 581, -25);
+}
+
 const std::vector<DemoActivity> Activities = {
     {"look", "capture the game window and find the panel and tracker captions", true, LookAtTheGame},
     {"daily-loop", "follow the daily loop in the quest tracker and answer its quest giver", true, FollowTheDailyLoop},
     {"study-chain", "run the daily study chain from the activity panel to its limit of 10 rings", true, RunTheStudyChain},
     {"escort", "the day's three escorts from the activity panel, refreshing for the mythic grade", true, RunTheDaysEscorts},
     {"trade", "the day's six trade runs: world map, trade NPC, the ring of six merchants to 240,000 silver", true, RunTheDaysTrade},
+    {"main-quest", "a new character's main story from level 1 to the level wall at 37, the fairy's escort included", true, PlayTheMainStory},
+    {"pet-paradise", "the hero stages of pet paradise that the character's level opens, stage by stage", true, RunPetParadise},
     {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", true, AnswerTheQuiz},
     {"dungeons", "five dungeons of different kinds ticked on the dungeon page and run by the dispatcher", true, RunSomeDungeons},
 };
