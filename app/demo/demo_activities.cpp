@@ -157,10 +157,10 @@ const std::vector<DemoActivity> Activities = {
     {"study-chain", "run the daily study chain from the activity panel to its limit of 10 rings", true, RunTheStudyChain},
     {"escort", "the day's three escorts from the activity panel, refreshing for the mythic grade", true, RunTheDaysEscorts},
     {"trade", "the day's six trade runs: world map, trade NPC, the ring of six merchants to 240,000 silver", true, RunTheDaysTrade},
-    {"main-quest", "a new character's main story from level 1 to the level wall at 37, the fairy's escort included", true, PlayTheMainStory},
-    {"pet-paradise", "the hero stages of pet paradise that the character's level opens, stage by stage", true, RunPetParadise},
     {"quiz", "open the quiz window and answer it from the question bank (65 questions, a few seconds)", true, AnswerTheQuiz},
     {"dungeons", "five dungeons of different kinds ticked on the dungeon page and run by the dispatcher", true, RunSomeDungeons},
+    {"main-quest", "a new character's main story from level 1 to the level wall at 37, the fairy's escort included", true, PlayTheMainStory},
+    {"pet-paradise", "the hero stages of pet paradise that the character's level opens, stage by stage", true, RunPetParadise},
 };
 
 }  // namespace
