@@ -61,6 +61,8 @@ void AddPopUp(Scene& scene, int x, int y, const std::string& line, const char* c
 void AddBottomBar(Scene& scene, const GameState& s) {
     const Story& story = s.story;
     const int W = s.width, H = s.height;
+    const bool pending = !story.skillsWaiting.empty() || story.skillPoints > 0 || story.rewardWaiting > 0;
+    if (story.quest < 0 && !pending) return;  // no story under way
     scene.elements.push_back(BoxElement({W / 2 - 200, H - 46, 360, 40}, 0x1C1814, 0x2C241C));
     for (int k = 0; k < 6; ++k)
         scene.elements.push_back(BoxElement({W / 2 - 190 + 36 * k, H - 40, 28, 28}, 0x404858, 0x303848));
