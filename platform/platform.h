@@ -256,6 +256,28 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
 bool DeleteFile(const std::string& path);
 // True for an existing regular file (not a folder).
 bool FileExists(const std::string& path);
+// Makes the folder and any missing folders above it; true when it exists afterwards.
+bool CreateFolder(const std::string& path);
+// The regular files directly inside the folder (names without the folder), in no given order;
+// empty when the folder is not there.
+struct FolderFile {
+    std::string name;
+    int64_t size = 0;
+};
+std::vector<FolderFile> FilesInFolder(const std::string& folder);
+
+// ---------------------------------------------------------------------------------------------
+// Picture files, through the system's own image library (libpng on Linux, WIC on Windows).
+
+// A compressed PNG of the picture, 8 bits per channel, RGB. False for an empty picture or when
+// the encoder fails.
+bool EncodePng(const PixelImage& picture, std::vector<uint8_t>& png);
+// The pixels of a PNG as 0x00RRGGBB (not masked), transparency dropped. False for bytes that are
+// not a PNG the decoder reads, or a picture larger than MaxPngSide pixels a side.
+constexpr int32_t MaxPngSide = 16384;
+bool DecodePng(std::span<const uint8_t> png, PixelImage& picture);
+// EncodePng written to the file; false when either fails.
+bool WritePngFile(const std::string& path, const PixelImage& picture);
 
 }  // namespace platform
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 native=(build-essential cmake ninja-build ccache pkg-config
-        libfreetype-dev fonts-wqy-zenhei libgtest-dev libcurl4-openssl-dev)
+        libfreetype-dev libpng-dev fonts-wqy-zenhei libgtest-dev libcurl4-openssl-dev)
 windows=(clang libbenchmark-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth)
 
 packages=("${native[@]}")

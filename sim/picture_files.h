@@ -1,5 +1,5 @@
-// Picture files the game reads and writes: the 24-bit BMP crops of resources/ that it draws, and
-// the PNG pictures of the game window that the demo leaves for a person to look at.
+// Picture files the game reads: the 24-bit BMP crops of resources/ that it draws. (Pictures of the
+// game window are written as PNG through the platform: platform::WritePngFile.)
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,5 @@ namespace sim {
 bool ParseBmp24(std::span<const uint8_t> bytes, PixelImage& out);
 // A BMP of resources/ by file name; false when it is missing or malformed.
 bool LoadResourcePicture(std::string_view name, PixelImage& out);
-
-// A PNG of the picture: 8-bit RGB, stored (uncompressed) deflate blocks.
-std::vector<uint8_t> EncodePng(const PixelImage& image);
-bool WritePng(const std::string& path, const PixelImage& image);
 
 }  // namespace sim

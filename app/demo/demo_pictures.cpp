@@ -5,7 +5,7 @@
 
 #include "engine/capture.h"
 #include "engine/game_globals.h"
-#include "sim/picture_files.h"
+#include "platform/platform.h"
 
 std::string WriteGamePicture(const std::string& folder, const std::string& name) {
     Rect area{};
@@ -14,7 +14,7 @@ std::string WriteGamePicture(const std::string& folder, const std::string& name)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(folder) / name, error);
-    if (error || !sim::WritePng(path.string(), picture)) return {};
+    if (error || !platform::WritePngFile(path.string(), picture)) return {};
     return path.string();
 }
 

@@ -15,7 +15,7 @@
 #include "browser/browser_protocol.h"
 #include "browser/quiz_questions.h"
 #include "browser/window_chain.h"
-#include "control_window/png.h"
+#include "platform/platform.h"
 #include "sim/game.h"
 #include "sim/scenarios.h"
 
@@ -124,7 +124,7 @@ bool RunCommand(const std::string& command) {
         return true;
     }
     if (verb == "report") return !rest.empty() && WriteReport(rest);
-    if (verb == "picture") return !rest.empty() && controlwindowtest::WritePng(rest, GameFrame());
+    if (verb == "picture") return !rest.empty() && platform::WritePngFile(rest, GameFrame());
     return false;
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/core/control_table.h"
 #include "app/win32/control_window.h"
-#include "control_window/png.h"
+#include "platform/platform.h"
 #include "engine/activity_log.h"
 #include "engine/capture.h"
 #include "run/controls.h"
@@ -99,7 +99,7 @@ int main() {
         const PixelImage picture = PictureOf(window);
         CHECK_SAID(!picture.empty(), "picture of tab " + std::to_string(tab));
         const std::string file = "control_window_tab" + std::to_string(tab) + "_" + depth + ".png";
-        CHECK_SAID(controlwindowtest::WritePng(file, picture), file);
+        CHECK_SAID(platform::WritePngFile(file, picture), file);
     }
 
     // A click on a real check box reaches the control's state, and back.

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "browser/browser_protocol.h"
-#include "control_window/png.h"
+#include "platform/platform.h"
 #include "support/check.h"
 
 namespace e2e {
@@ -137,7 +137,7 @@ void ReportFailure(Session& s) {
         for (std::string line; std::getline(in, line);) std::printf("  = %s\n", line.c_str());
     }
     const std::string file = Narrow(ResultsFolder()) + "e2e_failure_" + s.name + "_" + std::to_string(DisplayDepth()) + "bpp.png";
-    if (controlwindowtest::WritePng(file, WholeScreen())) std::printf("  screen saved as %s\n", file.c_str());
+    if (platform::WritePngFile(file, WholeScreen())) std::printf("  screen saved as %s\n", file.c_str());
     std::fflush(stdout);
 }
 
