@@ -6,6 +6,7 @@
 #include "engine/capture.h"
 #include "engine/game_globals.h"
 #include "engine/pictures.h"
+#include "engine/recognition_trace.h"
 #include "engine/shared.h"
 
 namespace {
@@ -39,6 +40,7 @@ bool SnapshotGameWindow() {
 }
 
 int RecognizeDigit(Rect area, Point& at, int maxHits) {
+    SearchTrace trace(SearchKind::Digit, area, &at);
     at = {};
     const std::shared_ptr<const PixelImage> snapshot = SnapshotPicture();
     const PixelImage& picture = *snapshot;
@@ -53,15 +55,16 @@ int RecognizeDigit(Rect area, Point& at, int maxHits) {
         if (!FindTemplateInPicture(picture, DigitTemplates[size_t(digit)], -1, area, TopDown, found)) continue;
         if (count < maxHits) hits[count++] = {digit, found};
     }
-    if (count == 0) return -1;
+    if (count == 0) return trace.Digit(-1);
     int best = 0;
     for (int i = 1; i < count; ++i)
         if (hits[i].centre.x < hits[best].centre.x) best = i;  // on equal x the earlier, smaller digit
     at = hits[best].centre;
-    return hits[best].digit;
+    return trace.Digit(hits[best].digit);
 }
 
 int ReadNumber(Rect area, int maxDigits) {
+    SearchTrace trace(SearchKind::Number, area, nullptr);
     if (maxDigits == 0) maxDigits = 3;
     SnapshotGameWindow();
     if (area.w == 0 || area.h == 0) {
@@ -80,5 +83,5 @@ int ReadNumber(Rect area, int maxDigits) {
         area.x = at.x + 2;
         area.w = right - area.x;
     }
-    return result;
+    return trace.Number(result);
 }

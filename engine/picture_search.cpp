@@ -9,6 +9,7 @@
 #include "engine/cpu_features.h"
 #include "engine/game_globals.h"
 #include "engine/pictures.h"
+#include "engine/recognition_trace.h"
 
 namespace {
 
@@ -178,8 +179,9 @@ bool FindPictureInImage(const PixelImage& image, const PictureTemplate& t, Rect 
 
 bool FindPicture(const PictureTemplate& t, Rect area, Point& at) {
     at = {};
-    if (size_t(t.picture.width) * size_t(t.picture.height) < 2) return false;
     PixelImage image;
+    SearchTrace trace(t, area, at, image);
+    if (size_t(t.picture.width) * size_t(t.picture.height) < 2) return false;
     {
         Capture capture = CaptureArea(GameWindow.load(), area, true, true);
         if (!capture) return false;
@@ -187,5 +189,5 @@ bool FindPicture(const PictureTemplate& t, Rect area, Point& at) {
         ReleaseCapture(capture);
         if (!read) return false;
     }
-    return FindPictureInImage(image, t, area, at);
+    return trace.Result(FindPictureInImage(image, t, area, at));
 }

@@ -7,6 +7,7 @@
 
 #include "engine/capture.h"
 #include "engine/game_globals.h"
+#include "engine/recognition_trace.h"
 #include "engine/text_match.h"
 
 bool FindTemplateInPicture(const PixelImage& image, const TextTemplate& tmpl, int32_t colour, Rect area, int order,
@@ -46,6 +47,7 @@ bool SearchTemplate(platform::WindowHandle window, const TextTemplate& tmpl, int
                     Point& at) {
     at = {};
     PixelImage image;
+    SearchTrace trace(SearchKind::Template, tmpl, order, area, at, image, false);
     {
         Capture capture = CaptureArea(window, area, true, true);
         if (!capture) return false;
@@ -57,20 +59,22 @@ bool SearchTemplate(platform::WindowHandle window, const TextTemplate& tmpl, int
     Point found;
     if (!FindTemplateInPicture(image, tmpl, colour, Rect{}, order, found)) return false;
     at = {found.x + area.x, found.y + area.y};
-    return true;
+    return trace.Result(true);
 }
 
 bool FindText(Rect area, const std::string& text, bool underlined, Point& at) {
+    SearchTrace trace(SearchKind::Text, text, {GameFontHeight, false, underlined, TopDown}, area, at);
     at = {};
     TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, GameFontHeight, false, false, underlined);
-    return SearchTemplate(GameWindow.load(), tmpl, -1, area, TopDown, at);
+    return trace.Result(SearchTemplate(GameWindow.load(), tmpl, -1, area, TopDown, at));
 }
 
 bool FindBoldText(Rect area, const std::string& text, bool underlined, Point& at) {
     at = {};
     const bool bold = text != "确定" && text != "取消";
+    SearchTrace trace(SearchKind::BoldText, text, {GameFontHeight, bold, underlined, TopDown}, area, at);
     TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, GameFontHeight, bold, false, underlined);
-    return SearchTemplate(GameWindow.load(), tmpl, -1, area, TopDown, at);
+    return trace.Result(SearchTemplate(GameWindow.load(), tmpl, -1, area, TopDown, at));
 }
 
 void BinarizeImage(const PixelImage& in, PixelImage& out, int threshold) {
@@ -96,6 +100,7 @@ namespace {
 bool SearchOnBrightPixels(Rect area, const TextTemplate& tmpl, int reads, Point& at) {
     at = {};
     PixelImage image;
+    SearchTrace trace(SearchKind::BrightTemplate, tmpl, TopDown, area, at, image, true);
     {
         Rect whole{};
         Capture capture = CaptureArea(GameWindow.load(), whole, true, true);
@@ -109,7 +114,7 @@ bool SearchOnBrightPixels(Rect area, const TextTemplate& tmpl, int reads, Point&
         if (!read) return false;
     }
     BinarizeImage(image, image, 160);
-    return FindTemplateInPicture(image, tmpl, -1, area, TopDown, at);
+    return trace.Result(FindTemplateInPicture(image, tmpl, -1, area, TopDown, at));
 }
 
 }  // namespace
@@ -119,14 +124,17 @@ bool FindTemplateOnBrightPixels(Rect area, const TextTemplate& tmpl, Point& at) 
 }
 
 bool FindTextOnBrightPixels(Rect area, const std::string& text, bool underlined, Point& at) {
+    SearchTrace trace(SearchKind::BrightText, text, {GameFontHeight, false, underlined, TopDown}, area, at);
     at = {};
     TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, GameFontHeight, false, false, underlined);
-    return SearchOnBrightPixels(area, tmpl, 4, at);  // one read and up to 3 more
+    return trace.Result(SearchOnBrightPixels(area, tmpl, 4, at));  // one read and up to 3 more
 }
 
 bool FindBoldTextSized(Rect area, const std::string& text, bool underlined, Point& at, int size) {
-    if (size == 0) return FindBoldText(area, text, underlined, at);
+    const SearchTrace::Style style{size == 0 ? GameFontHeight : size, true, underlined, size == 0 ? TopDown : BottomUp};
+    SearchTrace trace(SearchKind::BoldTextSized, text, style, area, at);
+    if (size == 0) return trace.Result(FindBoldText(area, text, underlined, at));
     at = {};
     TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, size, true, false, underlined);
-    return SearchTemplate(GameWindow.load(), tmpl, -1, area, BottomUp, at);
+    return trace.Result(SearchTemplate(GameWindow.load(), tmpl, -1, area, BottomUp, at));
 }
