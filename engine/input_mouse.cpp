@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "engine/frozen_game.h"
 #include "engine/input.h"
 #include "engine/input_join.h"
 #include "engine/run_control.h"
@@ -34,6 +35,7 @@ struct MouseStep {
 
 void PostMouseSteps(platform::WindowHandle window, Point at, int modifiers, const MouseButton& button, int mouseDelay,
                     std::initializer_list<MouseStep> steps) {
+    if (button.stateEntry && steps.begin()->held) WatchForFrozenGame(window);  // a click or a press
     InputJoin join(window);
     for (const MouseStep& step : steps) {
         platform::KeyboardState state{};

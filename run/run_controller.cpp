@@ -1,6 +1,7 @@
 #include "run/run_controller.h"
 
 #include "engine/activity_log.h"
+#include "engine/frozen_game.h"
 #include "engine/run_control.h"
 #include "gamewindow/settings_globals.h"
 #include "run/button_runs.h"
@@ -48,6 +49,7 @@ void StartButtonClick() {
     OsVariant = 0;
     if (ControlText(StartButton) == StartCaption) {
         ClearActivityLog();
+        ResetFrozenGameWatch();
         SetControlSelection("高级选项架1", StatusTab);
         RestartSlot(DispatcherThread, RunTaskList);
         RestartSlot(ShoutThread, [] { Routines().autoShout(); });

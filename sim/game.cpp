@@ -139,9 +139,9 @@ std::shared_ptr<const Scene> SceneNow(Game& game, int width, int height) {
     s.width = width;
     s.height = height;
     AdvanceWorld(s, now);
-    const bool lagging = s.faults.redrawLagMs > 0 && game.lastFrameMs >= 0 && now - game.lastFrameMs < s.faults.redrawLagMs &&
-                         game.lastScene && game.lastWidth == width && game.lastHeight == height;
-    if (lagging) return game.lastScene;
+    const bool kept = game.lastScene && game.lastWidth == width && game.lastHeight == height;
+    const bool lagging = s.faults.redrawLagMs > 0 && game.lastFrameMs >= 0 && now - game.lastFrameMs < s.faults.redrawLagMs;
+    if (kept && (lagging || now < s.faults.frozenUntilMs)) return game.lastScene;
     game.lastScene = std::make_shared<const Scene>(BuildScene(s));
     game.lastWidth = width;
     game.lastHeight = height;
@@ -176,6 +176,10 @@ void HandleGameMessage(Game& game, uint32_t message, uintptr_t wParam, intptr_t 
     GameState& s = game.state;
     AdvanceWorld(s, now);
     const Point at{msg::MouseX(lParam), msg::MouseY(lParam)};
+    if (now < s.faults.frozenUntilMs) {
+        if (message == msg::LeftUp) Record(s, now, "frozen: click lost " + std::to_string(at.x) + "," + std::to_string(at.y));
+        return;
+    }
     switch (message) {
         case msg::LeftDown:
         case msg::LeftDoubleClick: MouseDown(s, at, now); break;

@@ -124,6 +124,7 @@ struct Faults {
     int redrawLagMs = 0;     // the picture shows the game as it was up to this long ago
     int lostClickPercent = 0;   // this share of all clicks does nothing, chosen by a fixed sequence
     uint32_t lostClickDraw = 1; // state of that sequence
+    int64_t frozenUntilMs = -1; // the game hangs until then: its picture stays as it was, input is lost
 };
 
 struct GameEvent {
