@@ -11,6 +11,7 @@
 #include "engine/activity_log.h"
 #include "engine/capture_test_button.h"
 #include "engine/click_helpers.h"
+#include "engine/recognition_pictures.h"
 #include "gamewindow/background.h"
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
@@ -75,6 +76,7 @@ void ForegroundChanged() { ForegroundFlag = IsTicked("选择框4"); }
 void BackgroundBrowserChanged() { 选择框_后台浏览器 = IsTicked("选择框_后台浏览器"); }
 void StayOnlineChanged() { 选择框_保持在线_Click(IsTicked("选择框_保持在线")); }
 void DockChanged() { 选择框_靠边_Click(IsTicked("选择框_靠边")); }
+void RecognitionPicturesChanged() { SetRecognitionPictures(IsTicked("选择框_保存识别截图")); }
 
 void CaptureTestClick() {
     const CaptureTestResult result = RunCaptureTest(LogFileFolder());  // beside the settings file
@@ -107,6 +109,7 @@ constexpr ControlEvent ControlEvents[] = {
     {"选择框_后台浏览器", BackgroundBrowserChanged},
     {"选择框_保持在线", StayOnlineChanged},
     {"选择框_靠边", DockChanged},
+    {"选择框_保存识别截图", RecognitionPicturesChanged},
 };
 
 void RunEvent(const std::string& name) {
@@ -168,6 +171,7 @@ void ApplyMirroredSettings() {
     ForegroundChanged();
     BackgroundBrowserChanged();
     AllDailiesChanged();
+    RecognitionPicturesChanged();
     if (IsTicked("选择框_保持在线")) StayOnlineChanged();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/recognition_pictures.h"
 #include "platform/platform.h"
 #include "run/controls.h"
 
@@ -42,6 +43,7 @@ void SetLogFileFolder(const std::string& folder) {
     file.folder = folder;
     file.path = folder.empty() ? std::string() : platform::PathInFolder(folder, LogFileName);
     file.size = -1;
+    SetRecognitionPictureFolder(folder.empty() ? std::string() : platform::PathInFolder(folder, RecognitionPictureFolderName));
 }
 
 std::string LogFilePath() {
@@ -77,6 +79,7 @@ void WriteLogFileLine(const std::string& line) {
     if (file.folder == fallback) return;
     file.folder = fallback;
     file.path = platform::PathInFolder(fallback, LogFileName);
+    SetRecognitionPictureFolder(platform::PathInFolder(fallback, RecognitionPictureFolderName));
     file.size = std::max<int64_t>(platform::FileSize(file.path), 0);
     if (platform::AppendFileBytes(file.path, Bytes(entry))) file.size += int64_t(entry.size());
 }

@@ -5,6 +5,7 @@
 
 #include "app/core/control_table.h"
 #include "engine/click_helpers.h"
+#include "engine/recognition_pictures.h"
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
 #include "run/run_fixture.h"
@@ -45,6 +46,7 @@ TEST_F(ControlPanel, TableHoldsEveryControlOnceWithItsDefaults) {
         {"编辑框1", false, "3"},                    {"编辑框2", false, "4"},
         {"编辑框_喊话时间间隔", false, "30"},       {"按钮_开始挂机", false, "开始挂机"},
         {"选择框_靠边", false, "靠边"},             {"选择框_经验副本", false, "经验试炼"},
+        {"选择框_保存识别截图", false, "保存识别截图"},
     };
     for (const Default& d : defaults) {
         EXPECT_EQ(IsTicked(d.name), d.ticked) << d.name;
@@ -120,6 +122,7 @@ TEST_F(ControlPanel, ClicksMirrorTheirControlsIntoGlobals) {
         {"选择框1", [] { return ReportOnlyFlag.load(); }},
         {"选择框_无限飞", [] { return 选择框_无限飞.load(); }},
         {"选择框4", [] { return ForegroundFlag.load(); }},
+        {"选择框_保存识别截图", [] { return RecognitionPicturesOn(); }},
     };
     for (const Flag& f : flags) {
         ClickControl(f.box);

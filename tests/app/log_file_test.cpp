@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/core/log_file.h"
+#include "engine/recognition_pictures.h"
 #include "platform/sim/virtual_clock.h"
 #include "run/run_fixture.h"
 
@@ -80,8 +81,10 @@ TEST_F(LogFileTest, ReadOnlyProgramFolderSendsTheLogToApplicationData) {
     ResetActivityLog();
     ClearControls();
     CreateControlPanel();
+    EXPECT_EQ(RecognitionPictureFolder(), folder + "/missing-folder/" + RecognitionPictureFolderName);
     AppendLog("夜间记录");
     EXPECT_EQ(LogFilePath(), folder + "/appdata/" + LogFileName);
+    EXPECT_EQ(RecognitionPictureFolder(), folder + "/appdata/" + RecognitionPictureFolderName);  // next to it
     const std::vector<std::string> lines = FileLines(LogFilePath());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("夜间记录"), std::string::npos);
