@@ -1,6 +1,6 @@
 // The one header of engine operations that every routine includes: capture, text search,
 // picture and digit search, posted input, click helpers, the run's stop and pause, the activity
-// log, and the game window globals.
+// log, the recognition pictures of acted-on misses, and the game window globals.
 #pragma once
 
 #include "engine/activity_log.h"
@@ -9,5 +9,6 @@
 #include "engine/game_globals.h"
 #include "engine/input.h"
 #include "engine/pictures.h"
+#include "engine/recognition_pictures.h"
 #include "engine/run_control.h"
 #include "engine/text_search.h"

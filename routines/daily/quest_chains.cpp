@@ -58,7 +58,7 @@ const QuestChainKind& QuestChainByKey(const std::string& key) {
 
 void RunQuestChain(const QuestChainKind& chain) {
     if (!StartChain(chain)) {
-        AppendLog(chain.limitLine);
+        AppendLog(chain.limitLine + MissPicture());
         return;
     }
     const RewardUpgradeRule rule{chain.ringsUpgrade, chain.thresholdUpgrade, chain.goldPromptLine};
@@ -74,7 +74,7 @@ void RunQuestChain(const QuestChainKind& chain) {
                 misses = 0;
                 lost = 0;
             } else if (++lost > chain.lostLimit) {
-                AppendLog("未在任务栏找到任务");
+                AppendLog("未在任务栏找到任务" + MissPicture());
                 AppendLog(chain.lostLine);
                 return;
             }

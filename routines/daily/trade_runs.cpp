@@ -24,18 +24,18 @@ void TradeRuns() {
         if (!FindText(GameRect.get(), "今天跑商次数", false, at)) {
             AppendLog("未发现跑商界面 前去寻路..");
             if (!ReachTradeNpc(call, progress)) {
-                AppendLog("跑商长时间没有进展 结束跑商");
+                AppendLog("跑商长时间没有进展 结束跑商" + MissPicture());
                 return;
             }
         }
         if (!FindText(GameRect.get(), "跑商次数", false, at)) {
-            AppendLog("未知错误 结束跑商");
+            AppendLog("未知错误 结束跑商" + MissPicture());
             return;
         }
         if (FindText(TopHalfRect(), "场景地图", false, at)) ClickAt(at, 100, 653, -26);  // closes the scene map
         switch (VisitMerchants(progress)) {
             case MerchantLoopEnd::DayDone: return;
-            case MerchantLoopEnd::Stalled: AppendLog("跑商长时间没有进展 结束跑商"); return;
+            case MerchantLoopEnd::Stalled: AppendLog("跑商长时间没有进展 结束跑商" + MissPicture()); return;
             case MerchantLoopEnd::HandedIn: break;
         }
         Delay(1000);

@@ -17,6 +17,7 @@ bool StartPhase() {
         if (FindBoldTextAt14(BottomHalfRect(), "开始护送", false, q) && StartEscort(q)) return true;
         Delay(300);
     }
+    LogMissPicture("没有找到开始护送");
     return false;
 }
 
@@ -32,6 +33,7 @@ void FollowPhase() {
         if (FindBoldTextAt14(BottomHalfRect(), "开始护送", false, at)) ClickAt(at, 100, 0, 0);
         Delay(500);
     }
+    LogMissPicture("没有找到继续护送");
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ void FollowPhase() {
 bool RunEscort() {
     const Point anchor = OpenActivityPanel("日常任务");
     if (!StartPanelQuest(anchor, "每日护送", "3/", FindTextOnBrightPixels)) {
-        AppendLog("刷完三次护送任务 或没有达到等级");
+        AppendLog("刷完三次护送任务 或没有达到等级" + MissPicture());
         return true;
     }
     if (StartPhase()) FollowPhase();
