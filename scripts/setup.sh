@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quillet needs on a Debian 12 machine, skipping what is
 # already there. Run as root (or with sudo available).
-#   setup.sh            everything: the native build and tests, the Windows cross build, Wine
+#   setup.sh            everything: the native build and tests, the Windows cross build, Wine,
+#                       Chromium for the check of the demo's run report
 #   setup.sh --native   only what the native build (the demo) needs
 # Extra package names may follow.
 set -euo pipefail
@@ -9,12 +10,13 @@ set -euo pipefail
 native=(build-essential cmake ninja-build ccache pkg-config
         libfreetype-dev libpng-dev fonts-wqy-zenhei libgtest-dev libcurl4-openssl-dev)
 windows=(clang libbenchmark-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth)
+browser=(chromium)
 
 packages=("${native[@]}")
 if [ "${1:-}" = "--native" ]; then
   shift
 else
-  packages+=("${windows[@]}")
+  packages+=("${windows[@]}" "${browser[@]}")
 fi
 packages+=("$@")
 

@@ -29,7 +29,21 @@ else
 fi
 
 if [ -x scripts/run-extra-tests.sh ]; then
-  bash scripts/run-extra-tests.sh || { status=1; failed=$((failed + 1)); }
+  echo "== extra checks: the demo's run report in a headless browser"
+  extra_log=$(mktemp)
+  bash scripts/run-extra-tests.sh 2>&1 | tee "$extra_log"
+  extra_status=${PIPESTATUS[0]}
+  counted=0
+  while read -r p f; do
+    passed=$((passed + p))
+    failed=$((failed + f))
+    counted=1
+  done < <(sed -n 's/^.*: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$extra_log")
+  if [ "$extra_status" -ne 0 ]; then
+    status=1
+    [ "$counted" -eq 1 ] || failed=$((failed + 1))
+  fi
+  rm -f "$extra_log"
 fi
 
 echo "== Windows build"

@@ -115,6 +115,7 @@ struct Quiz {
     int current = 0;
     int selected = -1;
     int correct = 0;
+    int wrong = 0;  // choices clicked that were not the answer
     int64_t nextAt = -1;  // when a correct answer moves on to the next question
 };
 

@@ -152,6 +152,7 @@ void AnswerQuiz(GameState& s, int choice, int64_t now) {
     if (quiz.current >= int(quiz.questions.size())) return;
     if (choice >= 0) {
         quiz.selected = choice;
+        if (choice != quiz.questions[size_t(quiz.current)].answer) ++quiz.wrong;
         Record(s, now, "quiz choice " + std::to_string(choice));
     }
     if (quiz.selected == quiz.questions[size_t(quiz.current)].answer && quiz.nextAt < 0)

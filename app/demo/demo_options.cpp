@@ -35,7 +35,11 @@ const char* DemoUsage() {
            "  --real-time          run on the wall clock instead of faster-than-real time\n"
            "  --picture-every=N    also write a PNG of the game window every N seconds of game time\n"
            "  --output=FOLDER      where the pictures go (default: demo-output)\n"
-           "  --chrome             the Chrome-engine edition of the game browser\n";
+           "  --chrome             the Chrome-engine edition of the game browser\n"
+           "  --recognition-pictures  save a picture of each failed search a routine acts on\n"
+           "                       (in FOLDER/识别截图)\n"
+           "  --report[=FILE]      write the run report, one HTML page (default FOLDER/report.html),\n"
+           "                       with the recognition pictures and the recognition trace\n";
 }
 
 bool ApplyDemoSetting(DemoOptions& o, const std::string& name, const std::string& value) {
@@ -48,6 +52,11 @@ bool ApplyDemoSetting(DemoOptions& o, const std::string& name, const std::string
         }
     } else if (name == "output" && !value.empty()) o.outputFolder = value;
     else if (name == "chrome") o.chromeEdition = IsOn(value);
+    else if (name == "recognition-pictures") o.recognitionPictures = IsOn(value);
+    else if (name == "report") {
+        o.report = value != "0" && value != "no" && value != "false";
+        o.reportPath = o.report && !IsOn(value) ? value : "";  // otherwise report.html in the output folder
+    }
     else if (name == "settings") ReadDemoSettingsFile(o, value);
     else if (name == "help") o.help = true;
     else {

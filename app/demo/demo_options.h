@@ -11,6 +11,9 @@ struct DemoOptions {
     int pictureEverySeconds = 0;          // 0: only the picture at the end
     std::string outputFolder = "demo-output";
     bool chromeEdition = false;
+    bool report = false;                  // the run report, reportPath or report.html in the output folder
+    std::string reportPath;
+    bool recognitionPictures = false;     // save the pictures of acted-on misses (the report does too)
     bool help = false;
     std::vector<std::string> errors;      // bad options, one line each
 };

@@ -18,12 +18,15 @@ std::string WriteGamePicture(const std::string& folder, const std::string& name)
     return path.string();
 }
 
-void StartPeriodicPictures(PeriodicPictures& pictures, const std::string& folder, int seconds) {
+void StartPeriodicPictures(PeriodicPictures& pictures, const std::string& folder, int seconds,
+                           std::function<void(const std::string& path, int seconds)> taken) {
     if (seconds <= 0) return;
-    pictures.thread = platform::StartThread([&pictures, folder, seconds] {
+    pictures.thread = platform::StartThread([&pictures, folder, seconds, taken] {
         for (int n = 1; !pictures.stop.WaitFor(seconds * 1000); ++n) {
             const std::string path = WriteGamePicture(folder, "game-" + std::to_string(n * seconds) + "s.png");
-            if (!path.empty()) std::printf("picture: %s\n", path.c_str());
+            if (path.empty()) continue;
+            std::printf("picture: %s\n", path.c_str());
+            if (taken) taken(path, n * seconds);
         }
     });
 }

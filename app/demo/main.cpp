@@ -1,10 +1,14 @@
 // quillet-demo: the bot against the simulated Velmora game in a simulated game browser, headless.
-// Prints the activity log as it is written and leaves a PNG of the game window at the end.
+// Prints the activity log as it is written, leaves a PNG of the game window at the end (and, when
+// asked, the run report), and prints the game's state at the end as its last lines.
 #include <cstdio>
+#include <filesystem>
 
 #include "app/demo/demo_activities.h"
 #include "app/demo/demo_options.h"
 #include "app/demo/demo_pictures.h"
+#include "app/demo/demo_report.h"
+#include "app/demo/demo_summary.h"
 #include "engine/activity_log.h"
 #include "engine/engine.h"
 #include "gamewindow/window_globals.h"
@@ -44,10 +48,18 @@ int main(int argc, char** argv) {
     auto game = sim::NewGame();
     sim::ChangeGame(*game, MorningGame);
     sim::OpenGameBrowser(desktop, game, options.chromeEdition ? sim::BrowserKind::Chrome : sim::BrowserKind::InternetExplorer);
-    SetActivityLogListener([](LogChange change, const std::string& line) {
-        if (change == LogChange::LineAdded) std::printf("%s\n", line.c_str());
+    RunRecord record;
+    SetActivityLogListener([&record](LogChange change, const std::string& line) {
+        if (change != LogChange::LineAdded) return;
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
+        record.AddLine(line);
     });
+    if (options.report) SetRecognitionTrace(true);
+    if (options.report || options.recognitionPictures) {
+        SetRecognitionPictureFolder(platform::PathInFolder(options.outputFolder, RecognitionPictureFolderName));
+        SetRecognitionPictures(true);
+    }
 
     BrowserEdition = options.chromeEdition ? 1 : 0;
     if (!FindGameWindowOnce()) {
@@ -63,12 +75,21 @@ int main(int argc, char** argv) {
     // waits for this thread's delays instead of running ahead to the picture thread's wake-up.
     platform::SleepMs(0);
     PeriodicPictures pictures;
-    StartPeriodicPictures(pictures, options.outputFolder, options.pictureEverySeconds);
+    StartPeriodicPictures(pictures, options.outputFolder, options.pictureEverySeconds,
+                          [&record](const std::string& path, int seconds) {
+                              record.AddPicture(path, "the game window after " + std::to_string(seconds) + " s");
+                          });
     if (options.activities.empty())
         for (const DemoActivity& a : DemoActivities())
             if (a.byDefault) options.activities.push_back(a.name);
-    for (const std::string& name : options.activities) FindDemoActivity(name)->run(*game);
+    for (const std::string& name : options.activities) {
+        FindDemoActivity(name)->run(*game);
+        if (!options.report) continue;
+        const std::string path = WriteGamePicture(options.outputFolder, "after-" + name + ".png");
+        if (!path.empty()) record.AddPicture(path, "the game window after " + name);
+    }
     StopPeriodicPictures(pictures);
+    WaitForRecognitionPictures();
 
     const std::string path = WriteGamePicture(options.outputFolder, "game-final.png");
     if (path.empty()) {
@@ -76,5 +97,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("picture of the game window: %s\n", path.c_str());
-    return 0;
+    record.AddPicture(path, "the game window at the end");
+
+    const std::vector<std::string> summary = GameSummary(sim::ReadGame(*game));
+    int status = 0;
+    if (options.report) {
+        for (const SavedMissPicture& miss : SavedMissPictures()) record.AddMissPicture(miss);
+        std::error_code error;
+        const std::string report = std::filesystem::absolute(options.reportPath.empty()
+                                                                  ? std::filesystem::path(options.outputFolder) / "report.html"
+                                                                  : std::filesystem::path(options.reportPath),
+                                                              error)
+                                       .string();
+        if (WriteRunReport(report, record, {options.activities, summary, RecognitionTrace()})) {
+            std::printf("run report: %s\n", report.c_str());
+        } else {
+            std::fprintf(stderr, "quillet-demo: the run report could not be written to %s\n", report.c_str());
+            status = 1;
+        }
+    }
+    for (const std::string& line : summary) std::printf("game at the end: %s\n", line.c_str());
+    return status;
 }

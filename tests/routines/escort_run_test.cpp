@@ -4,6 +4,7 @@
 
 #include "app/core/installed_routines.h"
 #include "engine/engine.h"
+#include "engine/frozen_game.h"
 #include "escort_fixture.h"
 #include "routines/escort/escort_run.h"
 #include "run/routines.h"
@@ -173,7 +174,7 @@ TEST_F(EscortRun, FollowPhasePressesAStartCaptionStillShowingThenContinues) {
 }
 
 // The start never takes: the follow phase keeps pressing it and gives up after its 1000 turns of
-// at least 500 ms, silently.
+// at least 500 ms, without a line of its own.
 TEST_F(EscortRun, FollowPhaseGivesUpSilentlyWhenContinueNeverShows) {
     Change([](sim::GameState& s) { s.escort.missedStarts = 1000000; });
     const int64_t began = platform::MonotonicMs();
@@ -181,7 +182,9 @@ TEST_F(EscortRun, FollowPhaseGivesUpSilentlyWhenContinueNeverShows) {
     EXPECT_GE(platform::MonotonicMs() - began, 1000 * 500);
     EXPECT_EQ(ClicksAt(StartCaptionCentre()).size(), 1001u);
     EXPECT_TRUE(Events("escort continued").empty());
-    EXPECT_TRUE(Log().empty());
+    // The routine says nothing; minutes of presses that change nothing on screen give the
+    // frozen-game warning.
+    EXPECT_EQ(Log(), std::vector<std::string>{FrozenGameLine});
 }
 
 // Installed in the routine table, the escort run reads the control panel's radio buttons and
