@@ -12,6 +12,11 @@
 //                     the question on screen being the bank's last one
 //   bank-load         the question bank's whole load (the stored bank through the temporary file,
 //                     1,374 text templates and their indexes), in seconds of processor time
+//   findtext-window   a whole FindText of the absent caption: the caption drawn, the busy picture
+//                     captured from a window of the simulated desktop, the search; the recognition
+//                     trace off (as shipped), then on (findtext-window-traced), then also keeping
+//                     the picture of each miss as the recognition pictures do
+//                     (findtext-window-pictures); the last two also as a ratio to the first
 //
 // Each run names the vector path the searches took (cpu_features.h). Options: --path=NAME runs on
 // that path (plain, sse2, avx2); --all-paths runs the whole set once per path the processor has.
@@ -30,10 +35,13 @@
 
 #include "engine/activity_log.h"
 #include "engine/cpu_features.h"
+#include "engine/game_globals.h"
+#include "engine/recognition_trace.h"
 #include "engine/pictures.h"
 #include "engine/text_search.h"
 #include "engine/text_search_index.h"
 #include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
 #include "resources/embedded.h"
@@ -169,6 +177,39 @@ void BM_FindTextMiss(benchmark::State& state) {
         benchmark::DoNotOptimize(at);
     }
 }
+
+// The busy picture in a window of the simulated desktop, the game window for FindText.
+struct SceneWindow {
+    sim::SimDesktop desktop{1920, 1080, 32};
+    sim::DesktopScope scope{desktop};
+    SceneWindow() {
+        sim::WindowSpec shape;
+        shape.className = "BenchWindow";
+        shape.title = "bench";
+        shape.rect = {0, 0, Width, Height};
+        const platform::WindowHandle window = desktop.AddWindow(shape);
+        const PixelImage& picture = TheScene().picture;
+        desktop.SetPainter(window, [&picture](PixelImage& client) { client = picture; });
+        GameWindow.store(window);
+    }
+};
+
+void FindTextWindow(benchmark::State& state, bool trace, bool keepMisses) {
+    static SceneWindow* window = new SceneWindow;
+    (void)window;
+    SetRecognitionTrace(trace);
+    SetKeepMissPictures(keepMisses);
+    for (auto _ : state) {
+        Point at;
+        if (FindText({}, AbsentCaption, false, at)) state.SkipWithError("the absent caption was found");
+        benchmark::DoNotOptimize(at);
+    }
+    SetRecognitionTrace(false);
+    SetKeepMissPictures(false);
+}
+void BM_FindTextWindow(benchmark::State& state) { FindTextWindow(state, false, false); }
+void BM_FindTextWindowTraced(benchmark::State& state) { FindTextWindow(state, true, false); }
+void BM_FindTextWindowPictures(benchmark::State& state) { FindTextWindow(state, true, true); }
 
 void BM_QuizWorst700(benchmark::State& state) {
     Scene& scene = TheScene();
@@ -331,6 +372,25 @@ int RunAll() {
             std::printf("%s: %.2fx baseline (for comparison, no goal)\n", name, ratio);
         }
     }
+    // The trace's cost: the traced searches against the same search untraced.
+    const double untraced = collector.seconds.count("findtext-window") ? collector.seconds["findtext-window"] : 0;
+    if (untraced > 0 && baseline > 0) {
+        std::printf("findtext-window: %.2fx baseline (trace off; for comparison, no goal)\n", untraced / baseline);
+        for (const char* name : {"findtext-window-traced", "findtext-window-pictures"}) {
+            if (collector.errors.count(name) || !collector.seconds.count(name)) {
+                std::printf("%s: failed: %s\n", name, collector.errors[name].c_str());
+                ++missed;
+                continue;
+            }
+            const double cost = collector.seconds[name] / untraced;
+            std::printf("%s: %.2fx baseline, %.3fx trace off (goal <= 1.05x trace off)\n", name,
+                        collector.seconds[name] / baseline, cost);
+            if (cost > 1.05) ++missed;
+        }
+    } else {
+        std::printf("findtext-window: failed: %s\n", collector.errors["findtext-window"].c_str());
+        ++missed;
+    }
     if (bankLoad.seconds > 0) {
         std::printf("bank-load: %.3f s (goal <= 0.06 s; %.3f s wall time)\n", bankLoad.seconds, bankLoad.wallSeconds);
         if (bankLoad.seconds > 0.06) ++missed;
@@ -379,6 +439,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("quiz-recognise", BM_QuizRecognise)->MinTime(0.3);
     benchmark::RegisterBenchmark("findpicture-17x4", BM_FindPicture17x4)->MinTime(0.3);
     benchmark::RegisterBenchmark("findpicture-21x1", BM_FindPicture21x1)->MinTime(0.3);
+    benchmark::RegisterBenchmark("findtext-window", BM_FindTextWindow)->MinTime(0.5);
+    benchmark::RegisterBenchmark("findtext-window-traced", BM_FindTextWindowTraced)->MinTime(0.5);
+    benchmark::RegisterBenchmark("findtext-window-pictures", BM_FindTextWindowPictures)->MinTime(0.5);
 #ifdef QUILLET_BENCH_OPENCV
     benchmark::RegisterBenchmark("opencv-same-find", BM_OpenCvSameFind)->MinTime(0.3);
 #endif

@@ -134,7 +134,7 @@ bool FindListEntry(DungeonCall& call) {
         if (SearchEntry(call, at)) return true;
         if (search < ListSearches) HoldLeftButton(ListDownArrow(call.anchor), ScrollStepMs);
     }
-    AppendLog("找不到副本，跳出" + call.name);
+    AppendLog("找不到副本，跳出" + call.name + MissPicture());
     InDungeonFlag = 0;
     return false;
 }
@@ -142,7 +142,7 @@ bool FindListEntry(DungeonCall& call) {
 bool EntryEnterable(DungeonCall& call) {
     Point at;
     if (FindTemplateOnBrightPixels(call.list, call.entry, at)) return true;
-    AppendLog("副本无法进入 跳出" + call.name);
+    AppendLog("副本无法进入 跳出" + call.name + MissPicture());
     InDungeonFlag = 0;
     return false;
 }
@@ -150,7 +150,7 @@ bool EntryEnterable(DungeonCall& call) {
 bool TravelToEntrance(DungeonCall& call) {
     Point at;
     if (!SearchEntry(call, at)) {
-        AppendLog("刷完：" + call.name);
+        AppendLog("刷完：" + call.name + MissPicture());
         ClosePanel(call.anchor);
         InDungeonFlag = 0;
         return false;
