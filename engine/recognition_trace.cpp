@@ -46,6 +46,9 @@ struct ThreadTrace {
     bool pendingPicture = false;
     SearchedPicture lastMiss;
     bool hasLastMiss = false;
+    // The pixels of a kept miss that a later miss replaced, lent to the next search's picture: a
+    // kept picture must not cost the search a fresh frame's allocation and clearing.
+    std::vector<uint32_t> spare;
 };
 
 ThreadTrace& ThisThread() {
@@ -183,6 +186,7 @@ SearchTrace::SearchTrace(SearchKind kind, const TextTemplate& tmpl, int order, c
     picture_ = &picture;
     text_ = &tmpl;
     wholeClient_ = wholeClient;
+    LendSpare(picture);
     if (outermost_) ThisThread().record.order = order;
 }
 
@@ -192,6 +196,7 @@ SearchTrace::SearchTrace(const PictureTemplate& tmpl, const Rect& area, const Po
     at_ = &at;
     picture_ = &picture;
     pictureTemplate_ = &tmpl;
+    LendSpare(picture);
     if (outermost_) ThisThread().record.what = PictureName(tmpl);
 }
 
@@ -200,6 +205,12 @@ SearchTrace::SearchTrace(SearchKind kind, const Rect& area, const Point* at) {
     if (!active_) return;
     at_ = at;
     if (kind == SearchKind::Digit) snapshot_ = SnapshotPicture();
+}
+
+void SearchTrace::LendSpare(PixelImage& picture) {
+    ThreadTrace& t = ThisThread();
+    if (picture.pixels.empty() && !t.spare.empty() && (flags.load(std::memory_order_relaxed) & KeepFlag))
+        picture.pixels.swap(t.spare);
 }
 
 int SearchTrace::Digit(int digit) {
@@ -251,6 +262,7 @@ void SearchTrace::Finish() {
     r.micros = (NowNs() - startNs_) / 1000;
     if (flags.load(std::memory_order_relaxed) & TraceFlag) Push(r);
     t.hasLastMiss = false;
+    if (t.lastMiss.searched.pixels.capacity() > t.spare.capacity()) t.spare = std::move(t.lastMiss.searched.pixels);
     t.lastMiss = SearchedPicture{};
     if (keep && !r.found && t.pendingPicture) {
         t.lastMiss = std::move(t.pending);

@@ -111,6 +111,7 @@ public:
 
 private:
     void Begin(SearchKind kind, const Rect& area);
+    void LendSpare(PixelImage& picture);
     void Finish();
 
     bool active_ = false;
