@@ -17,5 +17,6 @@ void CheckWindowControl();
 void CheckMessages();
 void CheckInputState();
 void CheckDesktopServices();
+void CheckPictureFiles();
 
 }  // namespace windowstest

@@ -1,5 +1,5 @@
-// wine_windows_test: the window tree, window control, messages and the desktop services of the
-// real Win32 backend, on real windows.
+// wine_windows_test: the window tree, window control, messages, the desktop services and the
+// picture files of the real Win32 backend, on real windows.
 #include "support/check.h"
 #include "windows/checks.h"
 
@@ -9,5 +9,6 @@ int main() {
     windowstest::CheckMessages();
     windowstest::CheckInputState();
     windowstest::CheckDesktopServices();
+    windowstest::CheckPictureFiles();
     return winetest::Summary();
 }
