@@ -40,13 +40,13 @@ bool EnterPanel(Point& h) {
         }
         Point icon;
         if (!FindPicture(PetParadiseIconTemplate, RightHalfRect(), icon)) {
-            AppendLog("没找到宠物天堂");
+            AppendLog("没找到宠物天堂" + MissPicture());
             return false;
         }
         ClickAt(icon, 100, 0, 0);
         Delay(800);
     }
-    if (h.x == 0) AppendLog("进入宠物天堂失败");
+    if (h.x == 0) AppendLog("进入宠物天堂失败" + MissPicture());
     return true;
 }
 
