@@ -40,6 +40,8 @@ rm -f "$out/report.html" "$out/report.png" "$out"/识别截图/miss-*.png
 check "the demo runs and writes its report (see $out/demo.log)" test -s "$out/report.html"
 check "the demo's last lines are the game's state at the end" \
   bash -c "tail -5 '$out/demo.log' | grep -c '^game at the end: ' | grep -qx 5"
+check "the game at the end counts the five dungeons the demo ran" \
+  bash -c "grep '^game at the end: dungeons today: ' '$out/demo.log' | grep -o '[^ ]* [12]/[12]' | wc -l | grep -qx 5"
 
 # As the machine needs Chromium started: no sandbox as root, no GPU, none of the background
 # connections that a closed network refuses, and a profile of its own.
