@@ -89,6 +89,7 @@ const char* SearchKindName(SearchKind kind) {
         case SearchKind::Picture: return "FindPicture";
         case SearchKind::Digit: return "RecognizeDigit";
         case SearchKind::Number: return "ReadNumber";
+        case SearchKind::SnapshotText: return "FindTextInSnapshot";
     }
     return "";
 }
@@ -205,6 +206,14 @@ SearchTrace::SearchTrace(SearchKind kind, const Rect& area, const Point* at) {
     if (!active_) return;
     at_ = at;
     if (kind == SearchKind::Digit) snapshot_ = SnapshotPicture();
+}
+
+SearchTrace::SearchTrace(const std::string& text, const TextTemplate& tmpl, Style style, const Rect& area,
+                         const Point& at)
+    : SearchTrace(SearchKind::SnapshotText, text, style, area, at) {
+    if (!active_) return;
+    text_ = &tmpl;
+    snapshot_ = SnapshotPicture();
 }
 
 void SearchTrace::LendSpare(PixelImage& picture) {

@@ -30,6 +30,7 @@ enum class SearchKind : uint8_t {
     Picture,         // FindPicture
     Digit,           // RecognizeDigit
     Number,          // ReadNumber
+    SnapshotText,    // FindTextInSnapshot (the quiz's one capture)
 };
 const char* SearchKindName(SearchKind kind);
 
@@ -97,6 +98,8 @@ public:
     SearchTrace(const PictureTemplate& tmpl, const Rect& area, const Point& at, PixelImage& picture);
     // Digits read from the Snapshot.
     SearchTrace(SearchKind kind, const Rect& area, const Point* at);
+    // A text searched in the Snapshot by a template built for it.
+    SearchTrace(const std::string& text, const TextTemplate& tmpl, Style style, const Rect& area, const Point& at);
     ~SearchTrace();
     SearchTrace(const SearchTrace&) = delete;
     SearchTrace& operator=(const SearchTrace&) = delete;

@@ -5,6 +5,8 @@
 #include "engine/click_helpers.h"
 #include "engine/game_globals.h"
 #include "engine/pictures.h"
+#include "engine/recognition_pictures.h"
+#include "engine/recognition_trace.h"
 #include "engine/text_search.h"
 #include "quiz/question_bank.h"
 
@@ -70,7 +72,7 @@ void AnswerKnownQuestion(int slot, const QuizLayout& at) {
     if (onScreen) {
         movedOn = WaitAfterAnswer(slot, at, choice);
     } else {
-        AppendLog("未找到答案：\r\n" + answer);
+        AppendLog("未找到答案：\r\n" + answer + MissPicture());
         movedOn = WaitForHandAnswer(slot, at);
     }
     if (!movedOn) AppendLog("发现答题如有问题 请联系我啊" + answer);
@@ -112,7 +114,7 @@ void AnswerQuiz() {
     SnapshotGameWindow();
     Point label;
     if (!FindQuizLabel(label)) {
-        AppendLog("答题窗口需请手动打开 结束执行");
+        AppendLog("答题窗口需请手动打开 结束执行" + MissPicture());
         return;
     }
     for (int n = 1; n <= QuizQuestionCount; ++n) {
@@ -128,7 +130,7 @@ void AnswerOneQuestion() {
     SetSnapshot(picture);
     Point label;
     if (!FindQuizLabel(label)) {
-        AppendLog("答题窗口需请手动打开 结束执行");
+        AppendLog("答题窗口需请手动打开 结束执行" + MissPicture());
         return;
     }
     const QuizLayout at = QuizLayoutAt(label);
@@ -159,7 +161,8 @@ bool FindTextInSnapshot(Rect area, const std::string& text, bool underline, int 
     at = {};
     const int height = -(size == 0 ? QuizAnswerSize : (size < 0 ? -size : size));
     const TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, height, false, false, underline);
-    if (!FindTemplateInPicture(*SnapshotPicture(), tmpl, -1, area, TopDown, at)) return false;
+    SearchTrace trace(text, tmpl, {height, false, underline, TopDown}, area, at);
+    if (!trace.Result(FindTemplateInPicture(*SnapshotPicture(), tmpl, -1, area, TopDown, at))) return false;
     if (action == ClickFound) ClickAt(at, 100, dx, dy);
     if (action == DoubleClickFound) DoubleClickAt(at, 100, dx, dy);
     return true;

@@ -5,6 +5,7 @@
 
 #include "engine/input.h"
 #include "engine/pictures.h"
+#include "engine/recognition_pictures.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_answering.h"
 #include "quiz_fixture.h"
@@ -251,6 +252,59 @@ TEST_F(QuizAnswering, AnswerMissingAmongTheChoicesWaitsForTheHandAnswer) {
         EXPECT_EQ(game.MouseMessages(), 0);
         EXPECT_GE(platform::MonotonicMs() - start, c.timeoutMs == 0 ? 60000 : 30000);
     }
+}
+
+// With the recognition pictures on, the quiz's misses that end it or hand a question to the player
+// name their picture, which outlines where the text was looked for in the quiz's one capture.
+TEST_F(QuizAnswering, MissesActedOnNameTheirRecognitionPicture) {
+    LoadStoredBank();
+    const std::string folder = (folders.root / "识别截图").string();
+    SetRecognitionPictureFolder(folder);
+    SetRecognitionPictures(true);
+    auto saved = [&](const std::string& line, const std::string& searched) {
+        WaitForRecognitionPictures();
+        const std::vector<SavedMissPicture> list = SavedMissPictures();
+        PixelImage picture;
+        std::vector<uint8_t> png;
+        if (list.empty() || line.find(" [识别截图 " + list.back().name + "]") == std::string::npos) return picture;
+        EXPECT_EQ(list.back().description.rfind("FindTextInSnapshot “" + searched + "”", 0), 0u) << list.back().description;
+        EXPECT_TRUE(platform::ReadFileBytes(list.back().path, png));
+        platform::DecodePng(png, picture);
+        return picture;
+    };
+
+    {
+        QuizWindow game({ItemForSlot(1)});
+        game.open = false;
+        AnswerQuiz();
+        const std::vector<std::string> texts = log.all();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[1].rfind("答题窗口需请手动打开 结束执行 [识别截图 miss-", 0), 0u) << texts[1];
+        EXPECT_FALSE(saved(texts[1], QuizLabel).empty());
+    }
+    {
+        log.texts.clear();
+        QuizItem item = ItemForSlot(9);
+        const std::string answer = item.choices[size_t(item.right)];
+        item.choices[size_t(item.right)] = "都不对";
+        QuizWindow game({item, ItemForSlot(11)});
+        game.timeoutMs = 3000;
+        AnswerOneQuestion();
+        Point label;
+        ASSERT_TRUE(FindTextInSnapshot({}, QuizLabel, false, QuizLabelSize, label, NoAction, 0, 0));
+        const Rect area = QuizLayoutAt(label).answers;
+        const std::vector<std::string> texts = log.all();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[1].rfind("未找到答案：\r\n" + answer + " [识别截图 miss-", 0), 0u) << texts[1];
+        const PixelImage picture = saved(texts[1], answer);
+        ASSERT_FALSE(picture.empty());
+        for (int x = area.x - 1; x <= area.x + area.w; ++x) {
+            EXPECT_EQ(picture.at(x, area.y - 1), 0xF800F8u) << x;
+            EXPECT_EQ(picture.at(x, area.y + area.h), 0xF800F8u) << x;
+        }
+    }
+    SetRecognitionPictures(false);
+    SetRecognitionPictureFolder("");
 }
 
 TEST_F(QuizAnswering, TheQuizThreadStopsAtItsNextWaitWhenAsked) {
