@@ -1,11 +1,15 @@
 // wine_e2e_test: the real quillet.exe beside the test browser, driven from outside like a player:
 // start-up in both browser editions, the quiz, the settings file over a restart, a run started
-// and stopped, and background mode (F10). Each scenario has two minutes; a failed one prints the
-// activity log's last lines and saves a picture of the screen in the results folder.
+// and stopped, background mode (F10), and the recognition picture of a miss. Each scenario has two
+// minutes; a failed one prints the activity log's last lines and saves a picture of the screen in
+// the results folder.
 #include <cstdio>
 #include <string>
 
 #include "app/core/control_table.h"
+#include "browser/browser_protocol.h"
+#include "engine/recognition_pictures.h"
+#include "platform/platform.h"
 #include "e2e/session.h"
 #include "support/check.h"
 
@@ -144,6 +148,57 @@ void StartThenStop() {
     EndSession(s);
 }
 
+// "保存识别截图" ticked on the status tab, the quiz started with no quiz window in the game: the
+// line that ends the quiz names a picture, which the program writes into 识别截图 next to its log
+// file: the game window and the searched template beside it, the search's caption below.
+void RecognitionPictureOfAMiss() {
+    Session s;
+    if (InstallSession(s, Edition::Chrome, "recognition-picture") && StartBrowser(s)) {
+        const std::wstring folder = s.folder + Widen(RecognitionPictureFolderName) + L"\\";
+        for (const platform::FolderFile& f : platform::FilesInFolder(Narrow(folder))) DeleteFileW((folder + Widen(f.name)).c_str());
+        if (StartQuillet(s, true)) {
+            HWND box = ChildWithCaption(s.control, "保存识别截图", L"Button");
+            HWND load = ChildWithCaption(s.control, "加载题库", L"Button");
+            HWND answer = ChildWithCaption(s.control, "自动答题", L"Button");
+            if (Expect(s, box && load && answer, "the box and the quiz buttons are found by their captions")) {
+                Expect(s, !IsChecked(box), "\"保存识别截图\" starts cleared");
+                Press(box);
+                Expect(s, WaitUntil([&] { return IsChecked(box); }, Within(s, 5000)), "a click ticks it");
+                Press(load);
+                Expect(s, WaitUntil([&] { return !IsWindowEnabled(load) && IsWindowEnabled(answer); }, Within(s, 60000)),
+                       "the bank loads");
+                Press(answer);
+                const std::string ending = "答题窗口需请手动打开 结束执行 [识别截图 ";
+                std::string line;
+                WaitUntil([&] {
+                    for (const std::string& l : ListLines(s.control))
+                        if (l.find(ending) != std::string::npos) line = l;
+                    return !line.empty();
+                }, Within(s, 20000));
+                const size_t start = line.find(ending);
+                const std::string name =
+                    start == std::string::npos ? "" : line.substr(start + ending.size(), line.size() - start - ending.size() - 1);
+                Expect(s, name.rfind("miss-", 0) == 0 && line.back() == ']', "the quiz's end names its picture", line);
+                const std::wstring path = folder + Widen(name);
+                std::vector<uint8_t> png;
+                PixelImage picture;
+                const bool written = !name.empty() && WaitUntil([&] {
+                    return platform::ReadFileBytes(Narrow(path), png) && platform::DecodePng(png, picture);
+                }, Within(s, 10000));
+                Expect(s, written, "the picture is written next to the log file", Narrow(path));
+                Expect(s, picture.width > testbrowser::GameWidth && picture.height > testbrowser::GameHeight,
+                       "the game window with the template beside it and the caption below",
+                       std::to_string(picture.width) + "x" + std::to_string(picture.height));
+                if (written)
+                    CopyOneFile(path, ResultsFolder() + L"e2e_recognition_picture_" + std::to_wstring(DisplayDepth()) + L"bpp.png");
+            }
+            CloseQuillet(s);
+        }
+    }
+    ReportFailure(s);
+    EndSession(s);
+}
+
 void PressF10() {
     INPUT keys[2] = {};
     keys[0].type = keys[1].type = INPUT_KEYBOARD;
@@ -204,5 +259,6 @@ int main() {
     SettingsSurviveARestart();
     StartThenStop();
     BackgroundModeWithF10();
+    RecognitionPictureOfAMiss();
     return winetest::Summary();
 }
