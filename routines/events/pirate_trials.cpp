@@ -26,14 +26,14 @@ void RunPirateTrials() {
     // An unreadable read-out (0) counts as not there yet.
     for (int jumps = 0; PositionX() < JumpsMark; ++jumps) {
         if (jumps == MaxJumps) {
-            AppendLog("海贼闯关：跳跃" + std::to_string(MaxJumps) + "次仍未到" + std::to_string(JumpsMark) + "，停止");
+            AppendLog("海贼闯关：跳跃" + std::to_string(MaxJumps) + "次仍未到" + std::to_string(JumpsMark) + "，停止" + MissPicture());
             return;
         }
         Jump();
     }
     for (int runs = 0; PositionX() < RunMark; ++runs) {
         if (runs == MaxRuns) {
-            AppendLog("海贼闯关：前进" + std::to_string(MaxRuns) + "次仍未到" + std::to_string(RunMark) + "，停止");
+            AppendLog("海贼闯关：前进" + std::to_string(MaxRuns) + "次仍未到" + std::to_string(RunMark) + "，停止" + MissPicture());
             return;
         }
         HoldKeys(RightKey, 100);

@@ -1,6 +1,8 @@
 // The pirate trials on the simulated deck of "海贼世界", the character placed at its start.
 #include <gtest/gtest.h>
 
+#include "engine/recognition_pictures.h"
+#include "routines/daily/screen_regions.h"
 #include "special_fixture.h"
 
 using special_fixture::SpecialRunGame;
@@ -54,5 +56,56 @@ TEST(PirateTrials, LoopsEndAtTheirBoundsWithALine) {
         if (c.unreadable) {
             EXPECT_TRUE(g.State().course.finished);  // it did get there, unseen
         }
+    }
+}
+
+// With the recognition pictures on, the bound reached on a read-out that could not be read names
+// the picture of that read; a bound reached on a read-out that was read has nothing to show.
+TEST(PirateTrials, TheBoundReachedOnAnUnreadableReadOutNamesItsPicture) {
+    struct PicturesOn {
+        PicturesOn() {
+            SetRecognitionPictureFolder(testing::TempDir() + "pirate_recognition_pictures");
+            SetRecognitionPictures(true);
+        }
+        ~PicturesOn() {
+            WaitForRecognitionPictures();
+            SetRecognitionPictures(false);
+            SetRecognitionPictureFolder("");
+        }
+    } on;
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable);
+        SpecialRunGame g;
+        g.OnPirateCourse();
+        g.Change([&](sim::GameState& s) {
+            s.course.x = 100;
+            if (!unreadable) sim::KillCharacter(s);
+        });
+        if (unreadable) GameRect.set({0, 0, 1200, 600});
+        const Rect readOut = PositionXRect();
+        ASSERT_TRUE(g.Run(RunPirateTrials, 1'800'000));
+        const std::vector<std::string> log = g.log.all();
+        ASSERT_EQ(log.size(), 1u);
+        const std::string line = "海贼闯关：跳跃100次仍未到550，停止";
+        if (!unreadable) {
+            EXPECT_EQ(log[0], line);
+            continue;
+        }
+        ASSERT_EQ(log[0].rfind(line + " [识别截图 miss-", 0), 0u) << log[0];
+        WaitForRecognitionPictures();
+        const std::vector<SavedMissPicture> saved = SavedMissPictures();
+        ASSERT_FALSE(saved.empty());
+        EXPECT_NE(log[0].find(saved.back().name), std::string::npos);
+        EXPECT_EQ(saved.back().description.rfind("ReadNumber 区域{" + std::to_string(readOut.x) + "," +
+                                                     std::to_string(readOut.y) + ",",
+                                                 0),
+                  0u)
+            << saved.back().description;
+        // The read-out's area lies past the game window's right edge here: the picture is the window.
+        std::vector<uint8_t> png;
+        PixelImage picture;
+        ASSERT_TRUE(platform::ReadFileBytes(saved.back().path, png));
+        ASSERT_TRUE(platform::DecodePng(png, picture));
+        EXPECT_EQ(picture.width, g.State().width);
     }
 }
