@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "sim/courses.h"
 #include "sim/interface.h"
+#include "sim/timed_events.h"
 
 namespace sim {
 namespace {
@@ -41,11 +42,13 @@ void PressKey(GameState& s, uint32_t code, int64_t now) {
         if (k.code == (code & 0xFF)) binding = &k;
     if (!binding) {
         Record(s, now, "key " + std::to_string(code & 0xFF));
+        if (!s.dead) TimedEventKeyPress(s, code & 0xFF, now);
         return;
     }
     Record(s, now, std::string("key ") + binding->name);
     if (s.dead && binding->key != Key::Esc) return;
     if (CourseKeyPress(s, code & 0xFF, now)) return;
+    if (TimedEventKeyPress(s, code & 0xFF, now)) return;
     const int step = 10;
     switch (binding->key) {
         case Key::Esc: CloseTopmost(s, now); break;

@@ -13,6 +13,7 @@
 #include "sim/keyboard.h"
 #include "sim/pet_paradise.h"
 #include "sim/story.h"
+#include "sim/timed_events.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -49,6 +50,7 @@ enum class Action : int {
     Dungeon,  // the daily dungeons' buttons and entrance names; the index as in sim/dungeons.h
     Story,   // the main story's windows and dungeons; the index is a StoryButton
     PetParadise,  // the stage panel and its stages; the index is a PetParadiseButton
+    TimedEvent,  // the notices, the boss instance, the chest and bag windows; the index is a TimedTarget
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -184,6 +186,7 @@ struct GameState {
     Story story;
     PetParadise petParadise;
     Keyboard keyboard;
+    TimedEvents timed;  // the day's calendar by the local clock, the boss instance, chests and gifts
 
     Faults faults;
     bool pressLost = false;  // the button press under way was lost, so its release is too

@@ -9,6 +9,7 @@
 #include "sim/escort.h"
 #include "sim/pet_paradise.h"
 #include "sim/story.h"
+#include "sim/timed_events.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -263,6 +264,7 @@ Scene BuildScene(const GameState& s) {
     AddDungeon(scene, s);
     AddPetParadise(scene, s);
     AddStory(scene, s);
+    AddTimedEvents(scene, s);
     AddOverlays(scene, s);
     return scene;
 }

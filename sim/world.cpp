@@ -11,6 +11,7 @@
 #include "sim/pet_paradise.h"
 #include "sim/quests.h"
 #include "sim/story.h"
+#include "sim/timed_events.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -173,6 +174,7 @@ void AdvanceWorld(GameState& s, int64_t now) {
     AdvanceTrade(s, now);
     AdvanceCourse(s, now);
     AdvanceDungeon(s, now);
+    AdvanceTimedEvents(s, now);
     while (true) {
         // The earliest pending process that is due.
         int64_t* due[] = {&s.panelOpensAt, s.travelling ? &s.travelEnd : nullptr, &s.fightEnd, &s.quiz.nextAt, &s.cutSceneEnd};
@@ -276,6 +278,7 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
         case Action::Dungeon: DungeonAction(s, index, now); break;
         case Action::Story: StoryAction(s, index, now); break;
         case Action::PetParadise: PetParadiseAction(s, index, now); break;
+        case Action::TimedEvent: TimedEventAction(s, index, now); break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");

@@ -182,6 +182,12 @@ void PressMapKey(GameState& s, int64_t now) {
         Record(s, now, "world map blocked");
         return;
     }
+    // The key closes the map that shows: the scene map too, which arriving leaves in its place.
+    if (!m.open && m.sceneMapOpen) {
+        m.sceneMapOpen = false;
+        Record(s, now, "scene map closed");
+        return;
+    }
     m.open = !m.open;
     Record(s, now, m.open ? "world map opened" : "world map closed");
 }

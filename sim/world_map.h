@@ -34,6 +34,18 @@ inline constexpr WorldPlace WorldPlaces[] = {
     {"青云山", {40, 250}, "青云山", {500, 30}, {420, 180}},
 };
 
+// The map events of the day: their hour and the place of the world map they take place at (a
+// WorldPlaces index). The world map names an event beside its place while it lasts.
+struct MapEventPlace {
+    const char* name;
+    int hour;
+    int place;
+};
+inline constexpr MapEventPlace MapEventPlaces[] = {
+    {"星耀", 12, 0},
+    {"圣光", 18, 0},
+};
+
 // Someone on a city's scene map: where the marker shows (offset from the title "场景地图"'s
 // centre) and where the person stands in the city.
 struct SceneSpot {
@@ -89,7 +101,7 @@ struct WorldMap {
 enum class MapButton : int { CloseSceneMap = 0, Place = 100, Spot = 200 };
 constexpr int MapIndex(MapButton button, int k = 0) { return int(button) + k; }
 
-// The key M: opens or closes the world map.
+// The key M: opens the world map, or closes the map that shows (the world map, else the scene map).
 void PressMapKey(GameState& state, int64_t nowMs);
 // Esc on the maps: closes the world map, else the scene map; false when neither was open.
 bool CloseMapWindow(GameState& state);
