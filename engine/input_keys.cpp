@@ -28,6 +28,7 @@ void PostKeyHalves(platform::WindowHandle window, int key, int modifiers, bool d
     const KeyMessageParts release = KeyParts(key, modifiers, true);
     const bool alt = modifiers & ModifierAlt;
 
+    InputUnderWay busy;
     InputJoin join(window);
     platform::KeyboardState state{};
     SetModifierEntries(state, modifiers, 0x80);

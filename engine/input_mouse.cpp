@@ -36,6 +36,7 @@ struct MouseStep {
 void PostMouseSteps(platform::WindowHandle window, Point at, int modifiers, const MouseButton& button, int mouseDelay,
                     std::initializer_list<MouseStep> steps) {
     if (button.stateEntry && steps.begin()->held) WatchForFrozenGame(window);  // a click or a press
+    InputUnderWay busy;
     InputJoin join(window);
     for (const MouseStep& step : steps) {
         platform::KeyboardState state{};

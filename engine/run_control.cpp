@@ -10,6 +10,9 @@ thread_local RunThreadControl* currentControl = nullptr;
 
 bool Stopped(const RunThreadControl& c) { return c.stopRequested.load(); }
 bool Paused(const RunThreadControl& c) { return c.pauseCount.load() > 0; }
+
+// How often a thread waiting for another to park looks again.
+constexpr int ParkPollMs = 10;
 }  // namespace
 
 RunThread StartRunThread(std::function<void()> body) {
@@ -51,6 +54,20 @@ bool IsRunThreadRunning(const RunThread& thread) { return thread.thread.joinable
 
 bool IsRunThreadPaused(const RunThread& thread) { return thread.control && Paused(*thread.control); }
 
+bool IsRunThreadParked(const RunThread& thread) { return thread.control && thread.control->parked.load(); }
+
+void WaitUntilParked(const RunThread& thread) {
+    while (IsRunThreadRunning(thread) && IsRunThreadPaused(thread) && !IsRunThreadParked(thread)) Delay(ParkPollMs);
+}
+
+InputUnderWay::InputUnderWay() : control_(currentControl) {
+    if (control_) control_->inputUnderWay.fetch_add(1);
+}
+
+InputUnderWay::~InputUnderWay() {
+    if (control_) control_->inputUnderWay.fetch_sub(1);
+}
+
 void WaitForRunThread(RunThread& thread) { thread.thread.Join(); }
 
 RunThreadControl* CurrentRunThreadControl() { return currentControl; }
@@ -58,13 +75,20 @@ RunThreadControl* CurrentRunThreadControl() { return currentControl; }
 void CheckRunState() {
     RunThreadControl* c = currentControl;
     if (!c) return;
-    while (!Stopped(*c) && Paused(*c)) {
+    // Inside posted input a pause waits for the method's end.
+    const bool mayPark = c->inputUnderWay.load() == 0;
+    for (;;) {
+        // Cleared before the pause is looked at: whoever paused the thread and then saw it parked
+        // saw it held here or in a wait that comes back here.
+        c->parked = false;
+        if (Stopped(*c)) throw RunStopped{};
+        if (!mayPark || !Paused(*c)) return;
+        c->parked = true;
         c->wake.Reset();
         // A resume or stop between the check and the reset would be lost without this re-check.
-        if (Stopped(*c) || !Paused(*c)) break;
+        if (Stopped(*c) || !Paused(*c)) continue;
         c->wake.Wait();
     }
-    if (Stopped(*c)) throw RunStopped{};
 }
 
 void Delay(int ms) {
@@ -74,6 +98,7 @@ void Delay(int ms) {
         // Waiting on the thread's wake event lets a stop end the wait at once; a resume that
         // wakes it early must not shorten the wait.
         const int64_t end = platform::MonotonicMs() + (ms > 0 ? ms : 0);
+        c->parked = c->inputUnderWay.load() == 0;  // until CheckRunState looks at a pause again
         for (int64_t left = end - platform::MonotonicMs(); left > 0; left = end - platform::MonotonicMs()) {
             c->wake.Reset();
             if (Stopped(*c)) break;

@@ -24,6 +24,10 @@ struct RunThreadControl {
     std::atomic<bool> stopRequested{false};
     std::atomic<int> pauseCount{0};  // paused while above 0; pauses nest like suspensions
     platform::Event wake;            // set when stopped or resumed: wakes the thread's waits
+    // In a wait of Delay (held there while paused) and not in the middle of posted input: a
+    // paused thread that reports this posts nothing until it is resumed.
+    std::atomic<bool> parked{false};
+    std::atomic<int> inputUnderWay{0};  // posted input methods the thread is inside
 };
 
 struct RunThread {
@@ -43,6 +47,24 @@ void ResumeRunThread(const RunThread& thread);
 // True while the thread has been started and has not ended.
 bool IsRunThreadRunning(const RunThread& thread);
 bool IsRunThreadPaused(const RunThread& thread);
+bool IsRunThreadParked(const RunThread& thread);
+// After a pause: waits, in Delay steps of the calling thread, until the paused thread is parked,
+// has ended or is no longer paused. Another thread may drive the game only from then on.
+void WaitUntilParked(const RunThread& thread);
+
+// Held by posted input for one method (a click's down and up, a key's press and release): a
+// pause of the calling thread takes effect at its first wait after the method, not between the
+// halves of a click.
+class InputUnderWay {
+public:
+    InputUnderWay();
+    ~InputUnderWay();
+    InputUnderWay(const InputUnderWay&) = delete;
+    InputUnderWay& operator=(const InputUnderWay&) = delete;
+
+private:
+    RunThreadControl* control_;
+};
 // Waits for the thread's end.
 void WaitForRunThread(RunThread& thread);
 

@@ -160,3 +160,82 @@ TEST(RunControl, ThreadStoppedInsideACaptureReleasesTheCaptureLock) {
     ASSERT_TRUE(CaptureImage(d.window, area, image));
     EXPECT_EQ(image.at(0, 0), 0x00F80000u);
 }
+
+// A pause that comes between the two halves of posted input (a click's down and up) takes effect
+// at the first wait after it: the thread reports itself parked only there, and nothing of it
+// moves until it is resumed.
+TEST(RunControl, PausedThreadParksAfterItsPostedInput) {
+    OneWindowDesktop d;
+    std::atomic<int> halves{0};
+    RunThread run = StartRunThread([&] {
+        for (;;) {
+            {
+                InputUnderWay click;
+                halves += 1;
+                Delay(200);
+                halves += 1;
+                Delay(200);
+            }
+            Delay(50);
+        }
+    });
+    const int64_t start = platform::MonotonicMs();
+    platform::SleepMs(100);
+    PauseRunThread(run);
+    EXPECT_FALSE(IsRunThreadParked(run));
+    WaitUntilParked(run);
+    EXPECT_EQ(platform::MonotonicMs() - start, 400) << "parked once the click was over";
+    EXPECT_TRUE(IsRunThreadParked(run));
+    EXPECT_EQ(halves, 2);
+    platform::SleepMs(10'000);
+    EXPECT_EQ(halves, 2);
+    EXPECT_TRUE(IsRunThreadParked(run));
+    ResumeRunThread(run);
+    platform::SleepMs(500);
+    EXPECT_GE(halves, 3);
+    EXPECT_FALSE(IsRunThreadParked(run) && IsRunThreadPaused(run));
+    StopRunThread(run);
+    WaitForRunThread(run);
+}
+
+// A paused thread that is already waiting counts as parked at once; one that ends instead of
+// parking, or is resumed meanwhile, ends the wait for it too.
+TEST(RunControl, WaitUntilParkedEndsForAWaitingEndedOrResumedThread) {
+    OneWindowDesktop d;
+    RunThread waiting = StartRunThread([] { Delay(60'000); });
+    platform::SleepMs(10);
+    PauseRunThread(waiting);
+    const int64_t before = platform::MonotonicMs();
+    WaitUntilParked(waiting);
+    EXPECT_EQ(platform::MonotonicMs(), before);
+    StopRunThread(waiting);
+    WaitForRunThread(waiting);
+
+    std::atomic<bool> go{false};
+    RunThread ending = StartRunThread([&] {
+        while (!go) platform::SleepMs(5);  // a wait of its own, outside Delay
+    });
+    PauseRunThread(ending);
+    platform::SleepMs(20);
+    go = true;
+    WaitUntilParked(ending);
+    EXPECT_FALSE(IsRunThreadRunning(ending));
+
+    RunThread resumed = StartRunThread([&] {
+        for (;;) {
+            InputUnderWay holding;  // never parks
+            Delay(100);
+        }
+    });
+    PauseRunThread(resumed);
+    RunThread resumer = StartRunThread([&] {
+        Delay(300);
+        ResumeRunThread(resumed);
+    });
+    WaitUntilParked(resumed);
+    EXPECT_FALSE(IsRunThreadParked(resumed));
+    for (RunThread* r : {&resumed, &resumer}) {
+        StopRunThread(*r);
+        WaitForRunThread(*r);
+    }
+}
