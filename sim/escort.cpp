@@ -46,12 +46,15 @@ void Refresh(GameState& s, int64_t now) {
 
 void Finish(GameState& s, int64_t at) {
     Escort& e = s.escort;
-    if (PanelEntry* entry = EscortEntry(s)) entry->done = std::min(entry->limit, entry->done + 1);
+    PanelEntry* entry = EscortEntry(s);
+    if (entry) entry->done = std::min(entry->limit, entry->done + 1);
     s.silver += EscortGrades[std::clamp(e.grade, 0, MythicGrade)].silver;
     Record(s, at, std::string("escort finished: ") + GradeName(e.grade));
     e.phase = EscortPhase::None;
     e.dueAt = -1;
     e.stage = 0;
+    if (e.nextAfterRoute && entry && entry->done < entry->limit) EscortGo(s, at);
+    e.nextAfterRoute = false;
 }
 
 // The giver's window: the grade, the items, the refresh button at q + (106, -80) and the bold
@@ -108,6 +111,7 @@ void AddContinuePopUp(Scene& scene, const GameState& s) {
 void EscortGo(GameState& s, int64_t now) {
     Escort& e = s.escort;
     if (e.phase != EscortPhase::None) {
+        if (e.phase == EscortPhase::OnRoute && e.stage == StageCount - 1) e.nextAfterRoute = true;
         Record(s, now, "escort under way");
         return;
     }

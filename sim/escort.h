@@ -65,9 +65,11 @@ struct Escort {
     std::vector<int> rolls;
     int refreshes = 0;            // refreshes made (with items or gold)
     int missedStarts = 0;         // fault: so many presses of "开始护送" come to nothing
+    bool nextAfterRoute = false;  // go pressed on the route's last leg: to the giver at its end
 };
 
-// The panel's go button on the escort entry (count below the limit).
+// The panel's go button on the escort entry (count below the limit). During the route's last leg,
+// which needs the player no more, it sends the character to the giver once the leg is done.
 void EscortGo(GameState& state, int64_t nowMs);
 // A click on one of the escort's buttons.
 void EscortAction(GameState& state, int button, int64_t nowMs);

@@ -164,7 +164,7 @@ void AdvanceBoss(GameState& s, int64_t now) {
     }
     WalkAndFight(b, s.autoFight, now);
     b.bossShows = b.inside && Alive(b) && BossNear(b, now);
-    b.alertShows = b.inside && b.alertAt >= 0 && b.alertAt <= now && now < b.skillAt;
+    b.alertShows = b.inside && b.alertAt >= 0 && b.alertAt <= now && now < b.skillAt && !s.timed.silentBossSkills;
 }
 
 // --- the map events

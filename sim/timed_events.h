@@ -134,6 +134,7 @@ struct TimedEvents {
     ChestWindow chest;
     BagGift bag;
     MapEventDay mapEvent;
+    bool silentBossSkills = false;  // fault: the boss's skills come without their alert
     // What the day brought, for tests.
     int bossesJoined = 0;
     int chestsClosed = 0;

@@ -107,3 +107,26 @@ TEST_F(Escort, GoButtonDuringAnEscortStartsNoOther) {
     EXPECT_EQ(g.State().escort.phase, sim::EscortPhase::OnRoute);
     EXPECT_EQ(g.State().escort.grade, 1);
 }
+
+// On the route's last leg the player is free: the go button then sends the character to the
+// giver once the leg is done, unless that escort was the day's last.
+TEST_F(Escort, GoButtonOnTheLastLegLeadsToTheGiverAfterIt) {
+    for (const int doneBefore : {0, 2}) {
+        SCOPED_TRACE(doneBefore);
+        GameOnDesktop game;
+        game.Change([&](GameState& s) {
+            sim::SetDailyDone(s, "护", doneBefore);
+            sim::EscortWaitingToContinue(s, 1);
+        });
+        game.Click(game.CentreOf("继续护送"));
+        const Point anchor = game.OpenPanel();
+        const Point e = game.CentreOf("每日护送");
+        game.DoubleClick({e.x + 254, e.y});
+        game.Click({anchor.x + 687, anchor.y - 26});
+        EXPECT_EQ(game.State().escort.phase, sim::EscortPhase::OnRoute);
+        platform::SleepMs(sim::EscortRoute[1].ms + sim::EscortWalkMs);
+        const GameState s = game.State();
+        EXPECT_EQ(s.dailies[7].done, doneBefore + 1);
+        EXPECT_EQ(s.escort.phase, doneBefore + 1 < 3 ? sim::EscortPhase::Offered : sim::EscortPhase::None);
+    }
+}
