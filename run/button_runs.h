@@ -1,5 +1,6 @@
 // The panel's buttons that play a run by hand ("按钮1" the chain climb, "按钮4" the pirate
-// trials): each runs on a worker thread of its own, so the panel stays responsive meanwhile.
+// trials, "按钮2" the world boss fight): each runs on a worker thread of its own, so the panel
+// stays responsive meanwhile.
 #pragma once
 
 #include <functional>

@@ -135,7 +135,7 @@ std::function<void()> PanelButtonAction(const std::string& name) {
         {"按钮3", OneClickFill},
         {"按钮1", [] { RunButtonRoutine("按钮1", [] { Routines().chainClimb(); }); }},
         {"按钮4", [] { RunButtonRoutine("按钮4", [] { Routines().pirateTrials(); }); }},
-        {"按钮2", [] { Routines().bossAlreadyInside(); }},
+        {"按钮2", [] { RunButtonRoutine("按钮2", [] { Routines().bossAlreadyInside(); }); }},
         {"无延时加载", [] { OnOwnThread([] { Routines().loadQuestionBank(); }); }},
         {"答题", [] { OnOwnThread([] { Routines().answerQuiz(); }); }},
         {"超文本浏览框_技术支持", [] { OpenSupportLink(ControlText("超文本浏览框_技术支持")); }},

@@ -11,6 +11,7 @@
 #include "routines/escort/start_escort.h"
 #include "routines/events/dungeon_runner.h"
 #include "routines/events/special_runs.h"
+#include "routines/events/timed_events.h"
 #include "run/controls.h"
 #include "run/routines.h"
 
@@ -36,8 +37,12 @@ void InstallRoutines() {
     table.pirateTrials = RunPirateTrials;
     table.autoShout = AutoShout;
     table.runDungeon = RunDungeon;
+    table.watchTimedEvents = WatchTimedEvents;
+    table.bossAlreadyInside = FightWorldBossFromButton;
     SetSpecialRunControls({[](const std::string& button, const std::string& caption) { SetControlText(button, caption); },
                            [] { return int(ControlInteger("编辑框_喊话时间间隔")); }});
+    SetTimedEventControls({[](const std::string& box) { return IsTicked(box); },
+                           [](const std::string& box) { return ControlInteger(box); }});
     SetEscortRadioReader([](const std::string& name) { return IsTicked(name); });
     SetBankLoadControls({[](bool on) { SetControlEnabled("无延时加载", on); },
                          [](bool on) { SetControlEnabled("答题", on); },

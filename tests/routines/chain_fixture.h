@@ -22,9 +22,9 @@ using testing_support::CollectedLog;
 struct BotOnGame : GameOnDesktop {
     CollectedLog log;
 
-    BotOnGame() {
+    explicit BotOnGame(int height = 600) : GameOnDesktop(sim::BrowserKind::InternetExplorer, 1000, height) {
         GameWindow = window();
-        GameRect.set({0, 0, 1000, 600});
+        GameRect.set({0, 0, 1000, height});
         PrepareTemplates();
         RewardUpgradeMode = RewardUpgrade::Rings;
         RewardThreshold = 0;

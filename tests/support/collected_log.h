@@ -16,6 +16,10 @@ struct CollectedLog {
 
     CollectedLog() {
         ResetActivityLog();
+        Listen();
+    }
+    // Takes the log's listener back, e.g. from a control panel created afterwards.
+    void Listen() {
         SetActivityLogListener([this](LogChange change, const std::string& line) {
             if (change != LogChange::LineAdded) return;
             std::lock_guard<std::mutex> hold(lock);

@@ -1,0 +1,134 @@
+// The watcher: about once a second it tidies the chest window away; outside dungeon runs it opens
+// bag rewards, answers the game's notices (joining the world boss in its windows) and runs the map
+// events and the escort in their hours, each with the bot thread held still.
+#include "routines/events/timed_events.h"
+
+#include "engine/engine.h"
+#include "gamewindow/settings_globals.h"
+#include "routines/daily/screen_regions.h"
+#include "routines/escort/escort_run.h"
+#include "routines/escort/start_escort.h"
+#include "routines/events/timed_event_steps.h"
+
+namespace {
+
+// The events as the boxes were ticked when the watcher started; an event's flag is cleared once
+// it has run, so each runs once per start in its window. Bag rewards repeat.
+struct EventFlags {
+    bool bagRewards = false;
+    bool worldBoss1 = false;  // 15:30 to 16:29
+    bool worldBoss2 = false;  // hour 22
+    bool star = false;        // "星耀", hour 12
+    bool holyLight = false;   // "圣光", hour 18
+    bool escort = false;      // 15:00 to 15:59
+};
+
+EventFlags ReadEventFlags() {
+    EventFlags flags;
+    flags.bagRewards = EventBoxTicked("选择框_开启背包");
+    flags.worldBoss1 = EventBoxTicked("选择框_世界boss1");
+    flags.worldBoss2 = EventBoxTicked("选择框_世界boss2");
+    flags.star = EventBoxTicked("选择框_星耀");
+    flags.holyLight = EventBoxTicked("选择框_圣光");
+    flags.escort = EventBoxTicked("选择框_护送仙女");
+    return flags;
+}
+
+constexpr int EscortRunsPerEvent = 3;
+
+// hour * 100 + minute of the local clock.
+int ClockTime() {
+    const platform::LocalTime now = platform::LocalNow();
+    return now.hour * 100 + now.minute;
+}
+int ClockHour() { return platform::LocalNow().hour; }
+
+Rect TopRightQuarterRect() {
+    const Rect g = GameRect.get();
+    return {g.w / 2, 2, g.w / 2, g.h / 2};
+}
+
+// Runs an event with the bot thread held still, and clears its flag afterwards.
+template <typename Event>
+void RunTimedEvent(bool& flag, Event event) {
+    {
+        BotHeldStill still;
+        event();
+    }
+    flag = false;
+}
+
+// The chest window: its chest opened, the window closed, the closing confirmed.
+void TidyChestWindow() {
+    Point q;
+    if (!FindText(TopRightQuarterRect(), "使用帮助", true, q)) return;
+    const platform::WindowHandle window = GameWindow.load();
+    for (int k = 0; k < 2; ++k) GameInput.LeftClick(window, {q.x - 227, q.y + 283});
+    for (int k = 0; k < 2; ++k) GameInput.LeftClick(window, {q.x + 105, q.y - 21});
+    Delay(400);
+    Point ok;
+    if (!FindBoldText(BottomHalfRect(), "确定", false, ok)) return;
+    ClickAt(ok, 100, 0, 0);
+    AppendLog("关闭宝箱界面");
+}
+
+// The prompt of a bag reward, the item it opens, and the use of all of it.
+void OpenBagRewards() {
+    Point at;
+    if (!FindBoldText(BottomRightQuarterRect(), "往开", false, at)) return;
+    ClickAt(at, 100, 0, 0);
+    if (!FindPicture(BagItemButton, GameRect.get(), at)) return;
+    ClickAt(at, 100, 0, 0);
+    if (!FindText(TopHalfRect(), "全部", false, at)) return;
+    ClickAt(OffsetPoint(at, 2, 350, 25), 100, 0, 0);
+}
+
+bool AnnouncesWorldBoss() {
+    Point at;
+    return FindText(CentreRect(), "世界B", false, at);
+}
+
+void JoinWorldBoss(bool& flag, Point notice) {
+    RunTimedEvent(flag, [notice] {
+        ClickAt(OffsetPoint(notice, 3, 78, 164), 100, 0, 0);
+        AppendLog("参加boss");
+        FightWorldBoss();
+    });
+}
+
+// An open notice: the world boss joined when it is announced in one of the ticked windows; the
+// notice is closed in any case.
+void AnswerNotice(EventFlags& flags) {
+    Point notice;
+    if (!FindNotice(notice)) return;
+    const int t = ClockTime();
+    if (flags.worldBoss1 && t >= 1530 && t < 1630 && AnnouncesWorldBoss()) JoinWorldBoss(flags.worldBoss1, notice);
+    if (flags.worldBoss2 && ClockHour() == 22 && AnnouncesWorldBoss()) JoinWorldBoss(flags.worldBoss2, notice);
+    ClickAt(OffsetPoint(notice, 4, 78, 164), 100, 0, 0);
+    AppendLog("关闭提示");
+}
+
+// The escort's runs of the afternoon; once the panel offers no more, further calls are no use.
+void AfternoonEscorts() {
+    for (int run = 0; run < EscortRunsPerEvent; ++run)
+        if (RunEscort()) return;
+}
+
+}  // namespace
+
+void WatchTimedEvents() {
+    EventFlags flags = ReadEventFlags();
+    for (int count = 0;;) {
+        Delay(500);
+        TidyChestWindow();
+        count += 1;
+        Delay(500);
+        if (InDungeonFlag) continue;  // no events during a dungeon run
+        if (flags.bagRewards && count % 10 == 0) OpenBagRewards();
+        if (count % 9 == 0) AnswerNotice(flags);
+        if (flags.star && ClockHour() == 12) RunTimedEvent(flags.star, [] { RunMapEvent(12); });
+        if (flags.holyLight && ClockHour() == 18) RunTimedEvent(flags.holyLight, [] { RunMapEvent(18); });
+        const int t = ClockTime();
+        if (flags.escort && t >= 1500 && t < 1600) RunTimedEvent(flags.escort, AfternoonEscorts);
+    }
+}

@@ -1,0 +1,111 @@
+// The world boss fight inside the instance: the run from the boss's skill with the speed-skill key
+// from the tenth of the 18 clicks, the alert by window height, and the end through the damage
+// table, also when the boss never showed.
+#include <gtest/gtest.h>
+
+#include "timed_events_fixture.h"
+
+using sim::GameState;
+using timed_fixture::BossAt;
+using timed_fixture::TimedEventsBot;
+
+namespace {
+
+// The clicks on (100, 120) and the digit keys of the first run from the skill, in order: "c" for
+// a click, "k<code>" for a key. The run ends at the first other click or key.
+std::vector<std::string> FirstRun(TimedEventsBot& g) {
+    std::vector<std::string> out;
+    for (const sim::GameEvent& e : sim::GameEvents(*g.game)) {
+        const bool click = e.what.rfind("click ", 0) == 0, key = e.what.rfind("key ", 0) == 0;
+        if (e.what == "click 100,120") out.push_back("c");
+        else if (!out.empty() && key && e.what.size() == 6 && e.what[4] >= '4' && e.what[4] <= '5')
+            out.push_back("k" + e.what.substr(4));
+        else if (!out.empty() && (click || key))
+            break;
+    }
+    return out;
+}
+
+std::vector<std::string> ExpectedRun(const std::string& key) {
+    std::vector<std::string> run;
+    for (int click = 1; click <= 18; ++click) {
+        run.push_back("c");
+        if (click >= 10 && !key.empty()) run.push_back("k" + key);
+    }
+    return run;
+}
+
+}  // namespace
+
+// The speed skill is the digit of "编辑框2", pressed only from the tenth click on: with the game's
+// speed skill on 4 the character gets away; on another digit, or with a number that names no key
+// (said once in the log), the skill catches it. A window higher than 660 px shows the white alert
+// in its top area, and the run starts from that.
+TEST(TimedEventsBoss, SpeedSkillFromTheTenthClickAndTheAlertByWindowHeight) {
+    struct Case {
+        int height;
+        int digit;
+        const char* key;  // as the game records it
+        bool escaped;
+    };
+    const Case cases[] = {
+        {600, 4, "52", true}, {700, 4, "52", true}, {660, 4, "52", true}, {600, 5, "53", false}, {600, 12, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.height) + " px, digit " + std::to_string(c.digit));
+        TimedEventsBot g(c.height);
+        g.SetSkillDigit(c.digit);
+        g.Change([](GameState& s) { sim::InWorldBossInstance(s, platform::MonotonicMs(), BossAt(0, 0, 3)); });
+        ASSERT_TRUE(g.Run(FightWorldBoss, 10 * 60'000));
+        EXPECT_EQ(FirstRun(g), ExpectedRun(c.key));
+        const sim::WorldBoss b = g.State().timed.boss;
+        EXPECT_EQ(b.skillsEscaped, c.escaped ? 1 : 0);
+        EXPECT_EQ(b.deaths, c.escaped ? 0 : 1);
+        EXPECT_GT(b.damage, 0);
+        EXPECT_EQ(g.log.count("发现boss使用技能"), 1);
+        EXPECT_EQ(g.log.countStartingWith("逃跑加速技能按键"), c.key[0] ? 0 : 1);
+        EXPECT_EQ(g.log.all().back(), "世界boss已经结束");
+    }
+}
+
+// Killed while fighting (the skill came without its alert): the death notice is waited out, and
+// the character walks back from the entrance and fights on.
+TEST(TimedEventsBoss, DeathInTheFightIsWaitedOut) {
+    TimedEventsBot g;
+    g.Change([](GameState& s) {
+        sim::InWorldBossInstance(s, platform::MonotonicMs(), BossAt(0, 0, 4), sim::BossCloseDistance);
+        s.timed.silentBossSkills = true;
+    });
+    ASSERT_TRUE(g.Run(FightWorldBoss, 10 * 60'000));
+    EXPECT_EQ(g.State().timed.boss.deaths, 2);
+    EXPECT_EQ(g.log.all(), (std::vector<std::string>{"发现boss", "被boss打死了", "发现boss", "被boss打死了", "发现boss",
+                                                     "世界boss已经结束"}));
+    // No walking while dead: the first step after each death comes after the revival.
+    for (const sim::GameEvent& death : g.EventsStartingWith("killed by the world boss"))
+        for (const sim::GameEvent& e : g.EventsStartingWith("click 900,190"))
+            if (e.ms > death.ms) {
+                EXPECT_GE(e.ms, death.ms + sim::BossReviveMs);
+                break;
+            }
+}
+
+// The damage table goes with the event: the fight ends through its end check, also when the boss
+// never showed and the search phase only walked.
+TEST(TimedEventsBoss, EndsWhenTheDamageTableHasGoneAlsoWithoutTheBoss) {
+    for (const bool appears : {true, false}) {
+        SCOPED_TRACE(appears ? "boss fought" : "boss never shown");
+        TimedEventsBot g;
+        g.Change([&](GameState& s) { sim::InWorldBossInstance(s, platform::MonotonicMs(), BossAt(0, 0, 3, appears)); });
+        const int64_t start = platform::MonotonicMs();
+        ASSERT_TRUE(g.Run(FightWorldBoss, 10 * 60'000));
+        const int64_t ended = platform::MonotonicMs() - start;
+        EXPECT_GE(ended, 3 * 60'000);
+        EXPECT_LE(ended, 3 * 60'000 + 30'000);
+        EXPECT_EQ(g.log.count("发现boss") > 0, appears);
+        EXPECT_EQ(g.log.all().back(), "世界boss已经结束");
+        EXPECT_FALSE(g.State().timed.boss.inside);
+        if (!appears) {
+            EXPECT_GE(g.EventsStartingWith("click 900,190").size(), 600u);
+        }
+    }
+}
