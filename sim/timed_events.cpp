@@ -313,7 +313,7 @@ void AddChestWindow(Scene& scene, const GameState& s) {
     scene.elements.push_back(BoxElement({W / 2 - 130, H / 2 + 10, 260, 96}, 0x302820, 0x403428, A(), T(TimedTarget::WindowBody)));
     scene.elements.push_back(TextElement(W / 2 - 110, H / 2 + 26, "是否关闭宝箱界面？", 0xF0F0F0));
     AddButton(scene, {W / 2 - 50, H / 2 + 70}, "确定", TimedTarget::ChestConfirm);
-    AddButton(scene, {W / 2 + 50, H / 2 + 70}, "取消", TimedTarget::ChestCancel);
+    AddButton(scene, {W / 2 + 50, H / 2 + 70}, "返回", TimedTarget::ChestCancel);
 }
 
 Element UseAllCaption(const GameState& s) { return TextElement(s.width / 2 - 280, 240, "全部", 0xF0F0F0); }

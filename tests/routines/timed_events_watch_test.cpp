@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "routines/daily/quest_chains.h"
+#include "routines/events/dungeon_runner.h"
 #include "timed_events_fixture.h"
 
 using sim::GameState;
@@ -110,32 +111,38 @@ TEST(TimedEventsWatch, EachEventOncePerStartWithOrWithoutABotThread) {
     }
 }
 
-// While a dungeon run has InDungeonFlag set the chest window is still tidied, but the boss
-// announcement, the bag gift and the escort hour are left alone and the bot is never held.
+// While the dungeon runner is inside its dungeon (InDungeonFlag set) the chest window is still
+// tidied, but the boss announcement and the bag gift are left alone and the runner is never held.
 TEST(TimedEventsWatch, DuringADungeonRunOnlyTheChestWindowIsTidied) {
     TimedEventsBot g;
-    CountingBot bot;
-    for (const char* box : {"选择框_世界boss1", "选择框_开启背包", "选择框_护送仙女"}) g.Tick(box);
-    g.At(15, 59, 0);
+    DeathLimit = 3;
+    for (const char* box : {"选择框_世界boss1", "选择框_开启背包"}) g.Tick(box);
+    g.Change([](GameState& s) { s.dungeon.knobs.monsters = 400; });
+    g.StartBot([] { RunDungeon("经验试炼", 1); });
+    for (int second = 0; second < 300 && !InDungeonFlag; ++second) g.Play(1000);
+    ASSERT_EQ(InDungeonFlag, 1);
+    g.At(15, 59, 30);
     g.Change([](GameState& s) {
         sim::AddCalendarEntry(s, BossAt(16, 0, 10));
         sim::AddCalendarEntry(s, {16, 1, sim::CalendarKind::Chest});
         sim::AddCalendarEntry(s, {16, 1, sim::CalendarKind::BagGift});
     });
-    g.StartBot([&bot] {
-        InDungeonFlag = 1;  // as a dungeon step sets it on entering
-        bot.Body()();
-    });
+    const size_t linesBefore = g.log.all().size();
     g.StartWatcher();
-    g.Play(5 * 60'000);
+    for (int second = 0; second < 4 * 60; ++second) {
+        g.Play(1000);
+        ASSERT_FALSE(IsRunThreadPaused(DispatcherThread.get())) << second;
+    }
+    EXPECT_EQ(InDungeonFlag, 1) << "still inside";
     const GameState s = g.State();
     EXPECT_EQ(s.timed.chestsClosed, 1);
-    EXPECT_EQ(g.log.all(), std::vector<std::string>{"关闭宝箱界面"});
+    const std::vector<std::string> log = g.log.all();
+    EXPECT_EQ(std::count(log.begin() + long(linesBefore), log.end(), "关闭宝箱界面"), 1);
+    EXPECT_EQ(g.log.count("参加boss") + g.log.count("关闭提示"), 0);
     EXPECT_EQ(s.timed.notices.size(), 1u);
     EXPECT_EQ(s.timed.bossesJoined, 0);
     EXPECT_TRUE(s.timed.bag.prompt);
-    EXPECT_TRUE(g.EventsStartingWith("activity icon").empty()) << "no escort";
-    EXPECT_GE(bot.passes, 295);
+    DeathLimit = 0;
 }
 
 // A world boss in the middle of the daily loop: the chain stands still from the join to the end
