@@ -407,7 +407,7 @@ void TimedEventAction(GameState& s, int target, int64_t now) {
         case TimedTarget::ChestOpen:
             if (!e.chest.open || e.chest.confirming || e.chest.chestOpened) break;
             e.chest.chestOpened = true;
-            s.silver += ChestSilver;
+            s.silver += ChestWindowSilver;
             ++e.chestsOpened;
             Record(s, now, "chest opened");
             break;

@@ -68,7 +68,7 @@ inline constexpr uint32_t SpeedSkillKey = 0x34;  // the digit 4
 inline constexpr int TallWindowHeight = 660;
 
 inline constexpr int MapEventPointMs = 60'000;
-inline constexpr int64_t ChestSilver = 800;
+inline constexpr int64_t ChestWindowSilver = 800;
 inline constexpr int64_t BagGiftSilver = 500;
 
 inline constexpr const char* NoticeMarkerPicture = "NoticeMarker.bmp";

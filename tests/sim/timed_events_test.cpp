@@ -224,7 +224,7 @@ TEST(TimedEventsGame, ChestWindowAndBagGift) {
     GameState s = g.State();
     EXPECT_FALSE(s.timed.chest.open);
     EXPECT_EQ(s.timed.chestsOpened, 1);
-    EXPECT_EQ(s.silver, sim::ChestSilver);
+    EXPECT_EQ(s.silver, sim::ChestWindowSilver);
 
     Point p;
     ASSERT_TRUE(FindBoldText(g.BottomRightQuarter(), "往开", false, p));
