@@ -282,8 +282,9 @@ void AddBossInstance(Scene& scene, const GameState& s) {
     scene.elements.push_back(TextElement(W - 240, 268, "我", 0xF8F8F8));
     scene.elements.push_back(TextElement(W - 120, 268, std::to_string(b.damage), 0xF8F8F8));
     if (b.alertShows) {
-        scene.elements.push_back(PictureElement(W / 2 - 60, 72, H > TallWindowHeight ? BossAlertWhitePicture : BossAlertRedPicture));
-        scene.elements.push_back(TextElement(W / 2 - 50, 70, "首领即将释放技能，快跑！", 0xF8F8F8));
+        const int top = s.timed.bossAlertTop;
+        scene.elements.push_back(PictureElement(W / 2 - 60, top, H > TallWindowHeight ? BossAlertWhitePicture : BossAlertRedPicture));
+        scene.elements.push_back(TextElement(W / 2 - 50, top - 2, "首领即将释放技能，快跑！", 0xF8F8F8));
     }
     if (!Alive(b)) AddNotice(scene, s, DeathNoticeText, nullptr);
 }

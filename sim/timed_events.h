@@ -135,6 +135,7 @@ struct TimedEvents {
     BagGift bag;
     MapEventDay mapEvent;
     bool silentBossSkills = false;  // fault: the boss's skills come without their alert
+    int bossAlertTop = 72;          // where the alert shows; lower on some screens of the instance
     // What the day brought, for tests.
     int bossesJoined = 0;
     int chestsClosed = 0;

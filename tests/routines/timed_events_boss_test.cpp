@@ -39,31 +39,40 @@ std::vector<std::string> ExpectedRun(const std::string& key) {
 
 // The speed skill is the digit of "编辑框2", pressed only from the tenth click on: with the game's
 // speed skill on 4 the character gets away; on another digit, or with a number that names no key
-// (said once in the log), the skill catches it. A window higher than 660 px shows the white alert
-// in its top area, and the run starts from that.
+// (said once in the log), the skill catches it. A window higher than 660 px shows the white alert,
+// looked for only in its top H - 550 px: an alert lower down goes unseen and the skill catches the
+// character there too.
 TEST(TimedEventsBoss, SpeedSkillFromTheTenthClickAndTheAlertByWindowHeight) {
     struct Case {
         int height;
+        int alertTop;  // where the game shows the alert
         int digit;
-        const char* key;  // as the game records it
+        const char* key;  // as the game records it; empty: none pressed
+        bool seen;        // the alert, and the run from the skill
         bool escaped;
     };
     const Case cases[] = {
-        {600, 4, "52", true}, {700, 4, "52", true}, {660, 4, "52", true}, {600, 5, "53", false}, {600, 12, "", false},
+        {600, 72, 4, "52", true, true},   {660, 72, 4, "52", true, true},    {700, 72, 4, "52", true, true},
+        {800, 240, 4, "52", true, true},  {800, 300, 4, "", false, false},  {600, 72, 5, "53", true, false},
+        {600, 72, 12, "", true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.height) + " px, digit " + std::to_string(c.digit));
+        SCOPED_TRACE(std::to_string(c.height) + " px, alert at " + std::to_string(c.alertTop) + ", digit " +
+                     std::to_string(c.digit));
         TimedEventsBot g(c.height);
         g.SetSkillDigit(c.digit);
-        g.Change([](GameState& s) { sim::InWorldBossInstance(s, platform::MonotonicMs(), BossAt(0, 0, 3)); });
+        g.Change([&](GameState& s) {
+            sim::InWorldBossInstance(s, platform::MonotonicMs(), BossAt(0, 0, 3));
+            s.timed.bossAlertTop = c.alertTop;
+        });
         ASSERT_TRUE(g.Run(FightWorldBoss, 10 * 60'000));
-        EXPECT_EQ(FirstRun(g), ExpectedRun(c.key));
+        EXPECT_EQ(FirstRun(g), c.seen ? ExpectedRun(c.key) : std::vector<std::string>{});
         const sim::WorldBoss b = g.State().timed.boss;
         EXPECT_EQ(b.skillsEscaped, c.escaped ? 1 : 0);
         EXPECT_EQ(b.deaths, c.escaped ? 0 : 1);
         EXPECT_GT(b.damage, 0);
-        EXPECT_EQ(g.log.count("发现boss使用技能"), 1);
-        EXPECT_EQ(g.log.countStartingWith("逃跑加速技能按键"), c.key[0] ? 0 : 1);
+        EXPECT_EQ(g.log.count("发现boss使用技能"), c.seen ? 1 : 0);
+        EXPECT_EQ(g.log.countStartingWith("逃跑加速技能按键"), c.digit >= 0 && c.digit <= 9 ? 0 : 1);
         EXPECT_EQ(g.log.all().back(), "世界boss已经结束");
     }
 }
