@@ -116,7 +116,7 @@ void EscortGo(GameState& s, int64_t now) {
         return;
     }
     e.phase = EscortPhase::ToGiver;
-    e.dueAt = now + EscortWalkMs;
+    e.dueAt = now + AtSpeed(s, EscortWalkMs);
     e.grade = 0;
     e.goldPrompt = false;
     Record(s, now, "escort: to the giver");
@@ -149,7 +149,7 @@ void EscortAction(GameState& s, int button, int64_t now) {
             }
             e.phase = EscortPhase::OnRoute;
             e.stage = 0;
-            e.dueAt = now + EscortRoute[0].ms;
+            e.dueAt = now + AtSpeed(s, EscortRoute[0].ms);
             e.goldPrompt = false;
             Record(s, now, std::string("escort started: ") + GradeName(e.grade));
             break;
@@ -161,7 +161,7 @@ void EscortAction(GameState& s, int button, int64_t now) {
                 break;
             }
             e.phase = EscortPhase::OnRoute;
-            e.dueAt = now + EscortRoute[e.stage].ms;
+            e.dueAt = now + AtSpeed(s, EscortRoute[e.stage].ms);
             break;
     }
 }
@@ -181,7 +181,7 @@ void AdvanceEscort(GameState& s, int64_t now) {
                 e.phase = EscortPhase::WaitContinue;
             } else if (e.stage + 1 < StageCount) {
                 ++e.stage;
-                e.dueAt = at + EscortRoute[e.stage].ms;
+                e.dueAt = at + AtSpeed(s, EscortRoute[e.stage].ms);
             } else {
                 Finish(s, at);
             }
@@ -213,7 +213,7 @@ void EscortOnRoute(GameState& s, int grade, int64_t nowMs) {
     e = Escort{};
     e.phase = EscortPhase::OnRoute;
     e.grade = std::clamp(grade, 0, MythicGrade);
-    e.dueAt = nowMs + EscortRoute[0].ms;
+    e.dueAt = nowMs + AtSpeed(s, EscortRoute[0].ms);
 }
 
 void EscortWaitingToContinue(GameState& s, int grade) {

@@ -6,6 +6,7 @@
 // receives input, so virtual time in the tests drives it exactly as the wall clock would.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,9 @@ constexpr int PanelOpenMs = 300;
 constexpr int NextQuestionMs = 800;
 constexpr int CutSceneMs = 8000;
 constexpr size_t MaxGameEvents = 100000;
+
+// The time a walk or a fight of `ms` takes at the game's speed.
+inline int64_t AtSpeed(const GameState& s, int64_t ms) { return s.speed > 1 ? std::max<int64_t>(1, ms / s.speed) : ms; }
 
 std::shared_ptr<Game> NewGame();
 

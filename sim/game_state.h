@@ -148,6 +148,10 @@ struct GameState {
     bool dead = false;
     bool autoFight = false;
 
+    // Walks, world travel, fights and the escort's route take 1/speed of their time (a game on
+    // the real clock played quickly; everything else keeps its pace).
+    int speed = 1;
+
     // Travel and fights, advanced from the clock.
     bool travelling = false;
     Point travelFrom;

@@ -18,6 +18,13 @@ void StandardPanel(GameState& s) {
     s.dungeons = StandardDungeonList();
 }
 
+void MorningOfTheDay(GameState& s) {
+    StandardPanel(s);
+    DailyLoopAccepted(s, 3, 20, 2);
+    TrackQuest(s, "主", "主线任务", 1, 1);
+    SetDailyDone(s, "珍", 20);
+}
+
 void SetDailyDone(GameState& s, const std::string& tag, int done) {
     if (s.dailies.empty()) StandardPanel(s);
     if (PanelEntry* entry = PanelEntryForTag(s, tag)) entry->done = done;

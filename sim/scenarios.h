@@ -12,6 +12,10 @@ namespace sim {
 
 // The activity panel's lists as the game shows them each day, all counts at 0.
 void StandardPanel(GameState& s);
+// The game as a player leaves it in the morning (the demo's and the Wine test browser's start):
+// the day's panel with the treasure chain done, the daily loop under way at ring 3 with two
+// upgrade items, the main quest in the tracker; no escort, trade run or study ring made yet.
+void MorningOfTheDay(GameState& s);
 // Today's count of the panel entry whose quests carry this tag.
 void SetDailyDone(GameState& s, const std::string& tag, int done);
 // A quest in the tracker at the given ring and stage; returns its id.

@@ -25,7 +25,7 @@ void Travel(GameState& s, const TrackedQuest& q, Point to, bool teleport, int64_
     s.travelTo = to;
     s.travelStart = now;
     const double distance = std::hypot(double(to.x - s.position.x), double(to.y - s.position.y));
-    s.travelEnd = now + (teleport ? TeleportMs : std::max<int64_t>(200, int64_t(distance * 1000 / WalkUnitsPerSecond)));
+    s.travelEnd = now + AtSpeed(s, teleport ? TeleportMs : std::max<int64_t>(200, int64_t(distance * 1000 / WalkUnitsPerSecond)));
     s.travelQuest = q.id;
     s.fightEnd = -1;
     Record(s, now, std::string(teleport ? "teleport to " : "walk to ") + q.target);
@@ -50,7 +50,7 @@ void Arrive(GameState& s, int64_t at) {
     Record(s, at, "arrived at " + q->target);
     if (!ArrivedWhereQuestIs(*q, s.position) || StoryArrival(s, *q, at)) return;
     if (q->stage == QuestStage::Step) {
-        s.fightEnd = at + FightMs;
+        s.fightEnd = at + AtSpeed(s, FightMs);
         s.fightQuest = q->id;
     } else {
         OpenQuestDialog(s, *q, at);

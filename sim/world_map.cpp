@@ -72,7 +72,7 @@ void TravelTo(GameState& s, int place, int64_t now) {
     m.standingAt.clear();
     m.travel = WorldTravel::ToMapEdge;
     m.place = place;
-    StartWalk(m.walk, s.position, MapEdge, now, ToMapEdgeMs);
+    StartWalk(m.walk, s.position, MapEdge, now, AtSpeed(s, ToMapEdgeMs));
     Record(s, now, std::string("world travel to ") + WorldPlaces[place].name);
 }
 
@@ -83,14 +83,14 @@ void AdvanceTravel(GameState& s, int64_t now) {
             s.position = m.walk.to;
             m.walk.on = false;
             m.travel = WorldTravel::Loading;
-            m.loadingEnd = m.walk.end + LoadingMs;
+            m.loadingEnd = m.walk.end + AtSpeed(s, LoadingMs);
             Record(s, m.walk.end, "loading");
         } else if (m.travel == WorldTravel::Loading && m.loadingEnd <= now) {
             const WorldPlace& p = WorldPlaces[m.place];
             m.city = p.city;
             s.position = p.gate;
             m.travel = WorldTravel::IntoCity;
-            StartWalk(m.walk, p.gate, p.arrival, m.loadingEnd, IntoCityMs);
+            StartWalk(m.walk, p.gate, p.arrival, m.loadingEnd, AtSpeed(s, IntoCityMs));
             m.loadingEnd = -1;
         } else if (m.travel == WorldTravel::IntoCity && m.walk.end <= now) {
             const int place = m.place;
@@ -172,7 +172,7 @@ void WalkToPerson(GameState& s, const std::string& name, int64_t now) {
     s.travelling = false;
     m.standingAt.clear();
     m.walkTo = name;
-    StartWalk(m.walk, s.position, spot->position, now, CityWalkMs(s.position, spot->position));
+    StartWalk(m.walk, s.position, spot->position, now, AtSpeed(s, CityWalkMs(s.position, spot->position)));
     Record(s, now, "walk to " + name);
 }
 

@@ -19,14 +19,6 @@
 
 namespace {
 
-// The game as a player leaves it in the morning: the daily loop under way, the main quest open.
-void MorningGame(sim::GameState& s) {
-    sim::StandardPanel(s);
-    sim::DailyLoopAccepted(s, 3, 20, 2);
-    sim::TrackQuest(s, "主", "主线任务", 1, 1);
-    sim::SetDailyDone(s, "珍", 20);
-}
-
 int Usage(const DemoOptions& options) {
     for (const std::string& e : options.errors) std::fprintf(stderr, "quillet-demo: %s\n", e.c_str());
     std::fputs(DemoUsage(), options.help ? stdout : stderr);
@@ -46,7 +38,7 @@ int main(int argc, char** argv) {
     sim::SimDesktop desktop;
     sim::DesktopScope scope(desktop);
     auto game = sim::NewGame();
-    sim::ChangeGame(*game, MorningGame);
+    sim::ChangeGame(*game, sim::MorningOfTheDay);
     sim::OpenGameBrowser(desktop, game, options.chromeEdition ? sim::BrowserKind::Chrome : sim::BrowserKind::InternetExplorer);
     RunRecord record;
     SetActivityLogListener([&record](LogChange change, const std::string& line) {

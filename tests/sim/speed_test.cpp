@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+using sim::GameState;
+
+namespace {
+
+// How long each kind of process takes from its start, at the game's speed.
+struct Lengths {
+    int64_t walk = 0;
+    int64_t fight = 0;
+    int64_t escortStage = 0;
+    int64_t worldTravelToEdge = 0;
+    int64_t panelOpening = 0;
+};
+
+Lengths Measure(int speed) {
+    Lengths l;
+    const int64_t now = 1000;
+    GameState s;
+    s.speed = speed;
+    sim::StandardPanel(s);
+    s.position = {0, 0};
+    sim::TrackQuest(s, "日", "每日循环", 1, 20, sim::QuestStage::Step);
+    s.tracker[0].place = {2000, 0};  // ten seconds' walk at the normal pace
+    sim::DoAction(s, sim::Action::TrackerLink, 0, now);
+    l.walk = s.travelEnd - now;
+    sim::AdvanceWorld(s, s.travelEnd);
+    l.fight = s.fightEnd - s.travelEnd;
+
+    sim::EscortOffered(s, 0, 0);
+    sim::DoAction(s, sim::Action::Escort, int(sim::EscortButton::Start), now);
+    l.escortStage = s.escort.dueAt - now;
+
+    sim::DoAction(s, sim::Action::Map, sim::MapIndex(sim::MapButton::Place, 0), now);
+    l.worldTravelToEdge = s.worldMap.walk.end - now;
+
+    sim::DoAction(s, sim::Action::OpenActivityPanel, 0, now);
+    l.panelOpening = s.panelOpensAt - now;
+    return l;
+}
+
+}  // namespace
+
+TEST(Speed, WalksFightsTravelAndTheEscortRouteTakeTheirTimeOverTheSpeed) {
+    const Lengths normal = Measure(1);
+    EXPECT_EQ(normal.walk, 10000);
+    EXPECT_EQ(normal.fight, sim::FightMs);
+    EXPECT_EQ(normal.escortStage, sim::EscortRoute[0].ms);
+    EXPECT_EQ(normal.worldTravelToEdge, sim::ToMapEdgeMs);
+
+    const Lengths quick = Measure(4);
+    EXPECT_EQ(quick.walk, normal.walk / 4);
+    EXPECT_EQ(quick.fight, normal.fight / 4);
+    EXPECT_EQ(quick.escortStage, normal.escortStage / 4);
+    EXPECT_EQ(quick.worldTravelToEdge, normal.worldTravelToEdge / 4);
+    // What the player's eye and hand wait for keeps its pace.
+    EXPECT_EQ(quick.panelOpening, normal.panelOpening);
+}
