@@ -1,5 +1,9 @@
 #include "engine/capture.h"
 
+#include <atomic>
+
+#include "engine/activity_log.h"
+
 Capture& Capture::operator=(Capture&& other) noexcept {
     if (this != &other) {
         platform::ReleaseSurface(surface_);
@@ -94,6 +98,20 @@ Capture CaptureFromWindowContext(platform::WindowHandle window, const Rect& area
     return copy;
 }
 
+// Set once the log has been told that the window is off the display, cleared when its picture
+// can be had again: one line for the whole time away, not one per search.
+std::atomic<bool> OffScreenTold{false};
+
+// A copy from the window's device context shows only what is on the display.
+void TellWhenOffScreen(platform::WindowHandle window) {
+    Rect client;
+    if (!WindowArea(window, client, AreaClient | AreaScreen)) return;  // minimised: nothing shows anywhere
+    const bool onDisplay = client.x >= 0 && client.y >= 0 && client.x + client.w <= platform::DisplayWidth() &&
+                           client.y + client.h <= platform::DisplayHeight();
+    if (onDisplay) OffScreenTold = false;
+    else if (!OffScreenTold.exchange(true)) AppendLog(GameWindowOffScreenLine);
+}
+
 }  // namespace
 
 Capture CaptureArea(platform::WindowHandle window, Rect& area, bool clientOnly, bool tryRender) {
@@ -109,8 +127,12 @@ Capture CaptureArea(platform::WindowHandle window, Rect& area, bool clientOnly, 
 
     if (window != 0 && tryRender) {
         Capture rendered = CaptureByRendering(window, area, clientOnly);
-        if (rendered) return rendered;
+        if (rendered) {
+            OffScreenTold = false;
+            return rendered;
+        }
     }
+    if (window != 0) TellWhenOffScreen(window);
     return CaptureFromWindowContext(window, area, clientOnly);
 }
 

@@ -43,7 +43,12 @@ enum WindowAreaMode : int {
 bool WindowArea(platform::WindowHandle window, Rect& area, int mode);
 
 // Captures `area` of the window. An empty area becomes the whole client area, written back.
+// When the window does not render itself, its picture is copied from what the screen shows: a
+// window whose client area lies off the display then cannot be captured, which the activity log
+// is told once (GameWindowOffScreenLine) until the window's picture can be had again.
 Capture CaptureArea(platform::WindowHandle window, Rect& area, bool clientOnly, bool tryRender);
+
+constexpr const char* GameWindowOffScreenLine = "游戏窗口在屏幕之外，无法截取游戏画面";
 
 bool ReadPixels(const Capture& capture, PixelImage& image);
 bool ReadPixels(platform::Surface* surface, PixelImage& image);

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/activity_log.h"
 #include "engine/capture.h"
+#include "support/collected_log.h"
 #include "support/sim_fixture.h"
 
 using testing_support::OneWindowDesktop;
@@ -197,4 +199,38 @@ TEST(Capture, PixelColourIsReadUnmaskedAtThePoint) {
     uint32_t colour = 7;
     EXPECT_FALSE(PixelColourAt(0x7777, {30, 30}, colour));
     EXPECT_EQ(colour, 0u);
+}
+
+TEST(Capture, AWindowOffTheDisplayThatDoesNotRenderIsToldOnceWhileAway) {
+    testing_support::CollectedLog log;
+    OneWindowDesktop d(200, 120);
+    PaintPattern(d);
+    const Rect home{100, 50, 208, 148};
+    const Rect away{1920, 50, 208, 148};  // just past the right edge, as background mode puts it
+    auto captureTwice = [&] {
+        for (int i = 0; i < 2; ++i) {
+            Rect area{10, 10, 20, 20};
+            CaptureArea(d.window, area, true, true);
+        }
+    };
+    d.desktop.SetRenderFails(d.window, true);
+    captureTwice();
+    EXPECT_EQ(log.count(GameWindowOffScreenLine), 0);
+    d.desktop.MoveWindow(d.window, away);
+    captureTwice();
+    EXPECT_EQ(log.count(GameWindowOffScreenLine), 1);
+    d.desktop.MoveWindow(d.window, home);
+    captureTwice();
+    AppendLog("a routine's line");  // an identical line right after the first would be dropped anyway
+    d.desktop.MoveWindow(d.window, {-30, 50, 208, 148});  // partly off the left edge
+    captureTwice();
+    EXPECT_EQ(log.count(GameWindowOffScreenLine), 2);
+    // A window that renders itself is captured wherever it is.
+    d.desktop.MoveWindow(d.window, home);
+    captureTwice();
+    AppendLog("a routine's line");
+    d.desktop.SetRenderFails(d.window, false);
+    d.desktop.MoveWindow(d.window, away);
+    captureTwice();
+    EXPECT_EQ(log.count(GameWindowOffScreenLine), 2);
 }
