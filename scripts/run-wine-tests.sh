@@ -46,9 +46,14 @@ on_display() {
   local program name output code summary limit
   for program in "$build"/tests/wine/*_test.exe; do
     name=$(basename "$program" .exe)
-    # The end-to-end scenarios have two minutes each; the other programs are quick.
+    # The day of play (quillet.exe playing the routines) runs on the 32-bit display only: it takes
+    # minutes, and the 16-bit display's pictures are proven by the quiz of wine_e2e_test.
+    [ "$name" = wine_play_test ] && [ "$depth" != 24 ] && continue
+    # The end-to-end scenarios have two minutes each, the day of play a few minutes for each
+    # routine; the other programs are quick.
     limit=300
     [ "$name" = wine_e2e_test ] && limit=900
+    [ "$name" = wine_play_test ] && limit=1500
     output=$(cd "$build/tests/wine" && timeout "$limit" wine "$program" 2>>"$logs/$name-$depth.log" | tr -d '\r')
     code=$?
     printf '%s\n' "$output" | grep -v '^wine: [0-9]* passed, [0-9]* failed$' | sed '/^$/d'
@@ -68,7 +73,8 @@ on_display() {
     fi
   done
 
-  # Pictures the programs saved (the control window's tabs, the game after the quiz) go with the logs.
+  # Pictures the programs saved (the control window's tabs, the game after the quiz and after each
+  # scenario of play) go with the logs.
   cp "$build"/tests/wine/*.png "$logs"/ 2>/dev/null
   timeout 60 wineserver -k >/dev/null 2>&1
   return $status

@@ -9,7 +9,8 @@ set -euo pipefail
 
 native=(build-essential cmake ninja-build ccache pkg-config
         libfreetype-dev libpng-dev fonts-wqy-zenhei libgtest-dev libcurl4-openssl-dev)
-windows=(clang libbenchmark-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth)
+# xdotool: the Wine tests' real mouse and keys on the virtual display.
+windows=(clang libbenchmark-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth xdotool)
 browser=(chromium)
 
 packages=("${native[@]}")

@@ -1,7 +1,10 @@
 // What the end-to-end driver may ask of the test browser: WM_COPYDATA sent to the browser's
 // top-level window, carrying one UTF-8 command line.
 //   "quiz N"          opens the game's quiz window with N questions of the stored question bank
-//   "report PATH"     writes the game's state to PATH as "key=value" lines
+//   "report PATH"     writes the game's whole state to PATH as "key=value" lines (game_report.h)
+//                     with the last 20 of the game's events
+//   "events PATH"     the same with all of the game's events
+//   "trade N"         today's first N trade runs made (0 to 5), as a player may have made them
 //   "picture PATH"    writes the game's current frame to PATH as a PNG
 // The reply (the message's result) is 1 when the command was done, else 0.
 #pragma once

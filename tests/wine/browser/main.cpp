@@ -3,7 +3,9 @@
 // a switch, the edition that the program's file name suggests: "TarnuChrome.exe" is the Chrome
 // one) and shows the simulated game in the plug-in window on the real clock: painted on the
 // screen and when asked to print itself, fed with the mouse and key messages posted to it. The
-// end-to-end driver talks to it through the commands of browser_protocol.h.
+// game starts as the demo's does, on the morning of a day; "/speed N" makes its walks, fights and
+// routes N times as quick. The end-to-end driver talks to it through the commands of
+// browser_protocol.h.
 #include <algorithm>
 #include <windows.h>
 #include <shellapi.h>
@@ -13,11 +15,13 @@
 #include <string>
 
 #include "browser/browser_protocol.h"
+#include "browser/game_report.h"
 #include "browser/quiz_questions.h"
 #include "browser/window_chain.h"
 #include "platform/platform.h"
 #include "sim/game.h"
 #include "sim/scenarios.h"
+#include "sim/trade.h"
 
 namespace {
 
@@ -98,16 +102,9 @@ LRESULT CALLBACK PluginProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     }
 }
 
-bool WriteReport(const std::string& path) {
-    const sim::GameState s = sim::ReadGame(*TheGame);
+bool WriteReport(const std::string& path, size_t lastEvents) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "width=" << s.width << "\nheight=" << s.height << "\nquiz_open=" << (s.quiz.open ? 1 : 0)
-        << "\nquiz_questions=" << s.quiz.questions.size() << "\nquiz_current=" << s.quiz.current
-        << "\nquiz_correct=" << s.quiz.correct << "\nevents=" << s.events.size() << "\n";
-    // The last events, for a test that failed to say what the game saw.
-    const size_t shown = std::min<size_t>(s.events.size(), 20);
-    for (size_t i = s.events.size() - shown; i < s.events.size(); ++i)
-        out << "event=" << s.events[i].ms << " " << s.events[i].what << "\n";
+    testbrowser::WriteGameReport(sim::ReadGame(*TheGame), out, lastEvents);
     return bool(out);
 }
 
@@ -123,7 +120,15 @@ bool RunCommand(const std::string& command) {
         InvalidateRect(Windows.plugin, nullptr, FALSE);
         return true;
     }
-    if (verb == "report") return !rest.empty() && WriteReport(rest);
+    if (verb == "trade") {
+        const int done = std::atoi(rest.c_str());
+        if (rest.empty() || done < 0 || done >= sim::TradeDailyLimit) return false;
+        sim::ChangeGame(*TheGame, [done](sim::GameState& s) { sim::TradeDayDone(s, done); });
+        return true;
+    }
+    // The report ends with the last events, for a test that failed to say what the game saw.
+    if (verb == "report") return !rest.empty() && WriteReport(rest, 20);
+    if (verb == "events") return !rest.empty() && WriteReport(rest, sim::MaxGameEvents);
     if (verb == "picture") return !rest.empty() && platform::WritePngFile(rest, GameFrame());
     return false;
 }
@@ -150,25 +155,38 @@ LRESULT CALLBACK FrameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-testbrowser::Edition ChosenEdition() {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::string chosen;
-    for (int i = 1; arguments && i < count; ++i) chosen = Narrow(arguments[i]);
-    if (arguments) LocalFree(arguments);
-    if (chosen == "/chrome") return testbrowser::Edition::Chrome;
-    if (chosen == "/ie") return testbrowser::Edition::InternetExplorer;
+struct Options {
+    testbrowser::Edition edition = testbrowser::Edition::InternetExplorer;
+    int speed = 1;
+};
+
+Options ChosenOptions() {
+    Options options;
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::wstring(path).find(L"Chrome") != std::wstring::npos ? testbrowser::Edition::Chrome
-                                                                     : testbrowser::Edition::InternetExplorer;
+    if (std::wstring(path).find(L"Chrome") != std::wstring::npos) options.edition = testbrowser::Edition::Chrome;
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; arguments && i < count; ++i) {
+        const std::string argument = Narrow(arguments[i]);
+        if (argument == "/chrome") options.edition = testbrowser::Edition::Chrome;
+        if (argument == "/ie") options.edition = testbrowser::Edition::InternetExplorer;
+        if (argument == "/speed" && i + 1 < count) options.speed = std::clamp(std::atoi(Narrow(arguments[++i]).c_str()), 1, 100);
+    }
+    if (arguments) LocalFree(arguments);
+    return options;
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    const Options options = ChosenOptions();
     TheGame = sim::NewGame();
-    Windows = testbrowser::BuildBrowserWindows(instance, ChosenEdition(), FrameProcedure, PluginProcedure);
+    sim::ChangeGame(*TheGame, [&](sim::GameState& s) {
+        sim::MorningOfTheDay(s);
+        s.speed = options.speed;
+    });
+    Windows = testbrowser::BuildBrowserWindows(instance, options.edition, FrameProcedure, PluginProcedure);
     if (!Windows.frame || !Windows.plugin) return 1;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

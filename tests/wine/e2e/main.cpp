@@ -66,9 +66,7 @@ void QuizEndToEnd() {
             Expect(s, current == 10, "all ten questions are answered", std::to_string(current));
             const long long correct = GameValue(s, "quiz_correct");
             Expect(s, correct == 10, "every answer is right", std::to_string(correct));
-            const std::string picture =
-                Narrow(ResultsFolder()) + "e2e_game_after_quiz_" + std::to_string(DisplayDepth()) + "bpp.png";
-            Expect(s, BrowserCommand(s, "picture " + picture), "the game window's picture is saved", picture);
+            SaveGamePicture(s, "game_after_quiz");
         }
         CloseQuillet(s);
     }

@@ -15,7 +15,6 @@ constexpr wchar_t ControlWindowClass[] = L"QuilletControlWindow";
 constexpr wchar_t IeKey[] = L"SOFTWARE\\TarnuBrowser";
 constexpr wchar_t ChromeKey[] = L"SOFTWARE\\TarnuChrome";
 
-std::wstring ScratchFolder() { return ProgramFolder() + L"e2e_run\\"; }
 std::wstring ChromeExecutable(const Session& s) { return s.folder + L"TarnuChrome.exe"; }
 std::wstring IeExecutable(const Session& s) { return s.folder + L"TarnuBrowser\\Tarnu.exe"; }
 
@@ -36,12 +35,12 @@ int DisplayDepth() {
     return depth;
 }
 
-bool InstallSession(Session& s, Edition edition, const std::string& name) {
+bool InstallSession(Session& s, Edition edition, const std::string& name, const std::wstring& folder) {
     s = Session{};
     s.edition = edition;
     s.name = name;
     s.deadline = GetTickCount64() + ScenarioLimitMs;
-    s.folder = ScratchFolder();
+    s.folder = ProgramFolder() + folder + L"\\";
     CreateDirectoryW(s.folder.c_str(), nullptr);
     CreateDirectoryW((s.folder + L"TarnuBrowser").c_str(), nullptr);
     const std::wstring browser = ProgramFolder() + L"quillet_test_browser.exe";
@@ -58,15 +57,22 @@ bool InstallSession(Session& s, Edition edition, const std::string& name) {
     return ok;
 }
 
+void BeginScenario(Session& s, const std::string& name, int limitMs) {
+    s.name = name;
+    s.failed = false;
+    s.reported = false;
+    s.deadline = GetTickCount64() + ULONGLONG(limitMs);
+}
+
 int Within(const Session& s, int ms) {
     const ULONGLONG now = GetTickCount64();
     const int left = now >= s.deadline ? 0 : int(s.deadline - now);
     return left < ms ? left : ms;
 }
 
-bool StartBrowser(Session& s) {
+bool StartBrowser(Session& s, const std::wstring& arguments) {
     const bool chrome = s.edition == Edition::Chrome;
-    s.browser = StartProgram(chrome ? ChromeExecutable(s) : IeExecutable(s), L"", s.folder);
+    s.browser = StartProgram(chrome ? ChromeExecutable(s) : IeExecutable(s), arguments, s.folder);
     const wchar_t* frameClass = chrome ? L"Chrome_WidgetWin_1" : L"_New_Tarnu";
     WaitUntil([&] { return (s.browserWindow = TopWindowOf(s.browser, frameClass)) != nullptr; }, Within(s, 20000));
     return Expect(s, s.browserWindow != nullptr, "the test browser shows its window");
@@ -122,6 +128,14 @@ bool Expect(Session& s, bool passed, const char* what, const std::string& detail
     return passed;
 }
 
+namespace {
+
+std::string ResultName(const std::string& what, const char* ending) {
+    return Narrow(ResultsFolder()) + "e2e_" + what + "_" + std::to_string(DisplayDepth()) + "bpp" + ending;
+}
+
+}  // namespace
+
 void ReportFailure(Session& s) {
     if (!s.failed || s.reported) return;
     s.reported = true;
@@ -130,15 +144,27 @@ void ReportFailure(Session& s) {
     const size_t first = lines.size() > 30 ? lines.size() - 30 : 0;
     for (size_t i = first; i < lines.size(); ++i) std::printf("  | %s\n", lines[i].c_str());
     if (lines.empty()) std::printf("  | (no lines: the control window is gone or empty)\n");
+    const std::string log = ResultName("failure_" + s.name, "_log.txt");
+    if (std::ofstream out{log, std::ios::binary | std::ios::trunc}) {
+        for (const std::string& line : lines) out << line << "\n";
+        std::printf("  the whole activity list saved as %s\n", log.c_str());
+    }
     const std::wstring state = s.folder + L"game_state_failure.txt";
     if (BrowserCommand(s, "report " + Narrow(state))) {
         std::printf("the game's state:\n");
         std::ifstream in(Narrow(state));
         for (std::string line; std::getline(in, line);) std::printf("  = %s\n", line.c_str());
     }
-    const std::string file = Narrow(ResultsFolder()) + "e2e_failure_" + s.name + "_" + std::to_string(DisplayDepth()) + "bpp.png";
+    const std::string events = ResultName("failure_" + s.name, "_game.txt");
+    if (BrowserCommand(s, "events " + events)) std::printf("  the game's state with all its events saved as %s\n", events.c_str());
+    const std::string file = ResultName("failure_" + s.name, ".png");
     if (platform::WritePngFile(file, WholeScreen())) std::printf("  screen saved as %s\n", file.c_str());
     std::fflush(stdout);
+}
+
+bool SaveGamePicture(Session& s, const std::string& what) {
+    const std::string picture = ResultName(what, ".png");
+    return Expect(s, BrowserCommand(s, "picture " + picture), "the game window's picture is saved", picture);
 }
 
 bool BrowserCommand(Session& s, const std::string& command) {
@@ -153,15 +179,20 @@ bool BrowserCommand(Session& s, const std::string& command) {
            result == 1;
 }
 
-long long GameValue(Session& s, const std::string& key) {
+std::string GameText(Session& s, const std::string& key) {
     const std::wstring path = s.folder + L"game_state.txt";
     DeleteFileW(path.c_str());
-    if (!BrowserCommand(s, "report " + Narrow(path))) return -1;
+    if (!BrowserCommand(s, "report " + Narrow(path))) return "";
     std::ifstream in(Narrow(path));
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind(key + "=", 0) == 0) return std::atoll(line.c_str() + key.size() + 1);
-    return -1;
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
+
+long long GameValue(Session& s, const std::string& key) {
+    const std::string text = GameText(s, key);
+    return text.empty() ? -1 : std::atoll(text.c_str());
 }
 
 bool HasLineEndingWith(const std::vector<std::string>& lines, const std::string& end) {

@@ -1,0 +1,68 @@
+#include "browser/game_report.h"
+
+#include <algorithm>
+
+namespace testbrowser {
+namespace {
+
+const char* StageName(sim::QuestStage stage) {
+    switch (stage) {
+        case sim::QuestStage::ToGiver: return "to-giver";
+        case sim::QuestStage::Step: return "step";
+        case sim::QuestStage::HandIn: return "hand-in";
+    }
+    return "?";
+}
+
+const char* EscortPhaseName(sim::EscortPhase phase) {
+    switch (phase) {
+        case sim::EscortPhase::None: return "none";
+        case sim::EscortPhase::ToGiver: return "to-giver";
+        case sim::EscortPhase::Offered: return "offered";
+        case sim::EscortPhase::OnRoute: return "on-route";
+        case sim::EscortPhase::WaitContinue: return "wait-continue";
+    }
+    return "?";
+}
+
+void Entries(std::ostream& out, const char* prefix, const std::vector<sim::PanelEntry>& entries) {
+    for (const sim::PanelEntry& e : entries) {
+        out << prefix << e.name << '=' << e.done << '\n';
+        out << prefix << e.name << ".limit=" << e.limit << '\n';
+    }
+}
+
+}  // namespace
+
+void WriteGameReport(const sim::GameState& s, std::ostream& out, size_t lastEvents) {
+    out << "width=" << s.width << "\nheight=" << s.height << "\nspeed=" << s.speed << '\n';
+    out << "level=" << s.level << "\nsilver=" << s.silver << "\ngold=" << s.gold << "\nupgrade_items=" << s.upgradeItems
+        << "\ndead=" << (s.dead ? 1 : 0) << "\nposition_x=" << s.position.x << "\nposition_y=" << s.position.y
+        << "\ntravelling=" << (s.travelling ? 1 : 0) << '\n';
+    out << "panel_open=" << (s.panelOpen ? 1 : 0) << "\ndialog_open=" << (s.dialog.open ? 1 : 0)
+        << "\noffers_open=" << (s.offers.open ? 1 : 0) << '\n';
+    Entries(out, "daily.", s.dailies);
+    Entries(out, "dungeon.", s.dungeons);
+    out << "tracker=" << s.tracker.size() << '\n';
+    for (const sim::TrackedQuest& q : s.tracker)
+        out << "quest." << q.tag << ".ring=" << q.ring << "\nquest." << q.tag << ".limit=" << q.limit << "\nquest." << q.tag
+            << ".stage=" << StageName(q.stage) << '\n';
+    const sim::Escort& e = s.escort;
+    out << "escort_phase=" << EscortPhaseName(e.phase) << "\nescort_grade=" << e.grade << "\nescort_refreshes=" << e.refreshes
+        << "\nescort_refresh_items=" << e.refreshItems << '\n';
+    const sim::Trade& t = s.trade;
+    out << "trade_done=" << t.doneToday << "\ntrade_under_way=" << (t.underWay ? 1 : 0) << "\ntrade_money=" << t.money
+        << '\n';
+    const sim::WorldMap& m = s.worldMap;
+    out << "world_map_open=" << (m.open ? 1 : 0) << "\nscene_map_open=" << (m.sceneMapOpen ? 1 : 0) << "\ncity=" << m.city
+        << '\n';
+    out << "quiz_open=" << (s.quiz.open ? 1 : 0) << "\nquiz_questions=" << s.quiz.questions.size()
+        << "\nquiz_current=" << s.quiz.current << "\nquiz_correct=" << s.quiz.correct << '\n';
+    out << "chat_lines=" << s.chat.size() << '\n';
+    out << "events=" << s.events.size() << '\n';
+    const size_t shown = std::min(s.events.size(), lastEvents);
+    for (size_t i = s.events.size() - shown; i < s.events.size(); ++i)
+        out << "event=" << s.events[i].ms << ' ' << s.events[i].what << '\n';
+}
+
+}  // namespace testbrowser

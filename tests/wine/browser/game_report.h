@@ -1,0 +1,18 @@
+// The game's whole state as "key=value" lines, for the end-to-end driver to check what the bot
+// did: the character, the activity panel's counts per entry, the tracker, the escort, the trade,
+// the maps, the quiz, and the game's events.
+#pragma once
+
+#include <ostream>
+
+#include "sim/game_state.h"
+
+namespace testbrowser {
+
+// Keys: the character's (level, silver, ...), "daily.<entry>" and "daily.<entry>.limit" for each
+// line of the 日常任务 list (e.g. daily.每日进修=10), "dungeon.<entry>" for the 日常副本 list,
+// "quest.<tag>.ring" and ".limit" for each tracked quest, "escort_*", "trade_*", "quiz_*"; then
+// "events" with their number and the last `lastEvents` of them as "event=<ms> <what>" lines.
+void WriteGameReport(const sim::GameState& s, std::ostream& out, size_t lastEvents);
+
+}  // namespace testbrowser
