@@ -16,7 +16,9 @@ bool PromptWaiting(const Interior& in) { return in.tipOpen || in.offerOpen || in
 
 bool TargetInReach(const Interior& in) { return in.monsters > in.outOfReach || (in.outOfReach == 0 && in.bosses > 0); }
 
-int64_t KillNeedMs(const Interior& in) { return std::max(1, in.monsters > 0 ? in.knobs.killMs : in.knobs.bossMs); }
+int64_t KillNeedMs(const GameState& s, const Interior& in) {
+    return AtSpeed(s, std::max(1, in.monsters > 0 ? in.knobs.killMs : in.knobs.bossMs));
+}
 
 int64_t FightStart(const Interior& in) { return in.enteredAt + std::max(0, in.knobs.countersAfterMs); }
 
@@ -139,7 +141,7 @@ void AdvanceInterior(GameState& s, Interior& in, int64_t now) {
         };
         if (in.clock < FightStart(in)) consider(Next::FightStart, FightStart(in));
         if (fighting) {
-            consider(Next::Kill, in.clock + KillNeedMs(in) - in.killFoughtMs);
+            consider(Next::Kill, in.clock + KillNeedMs(s, in) - in.killFoughtMs);
             if (in.knobs.deathEveryMs > 0) consider(Next::Death, in.clock + in.knobs.deathEveryMs - in.deathFoughtMs);
             if (in.knobs.offerEveryMs > 0) consider(Next::Offer, in.clock + in.knobs.offerEveryMs - in.offerFoughtMs);
         }

@@ -33,7 +33,7 @@ void WalkToEntrance(GameState& s, int entrance, int64_t now) {
     d.walkFrom = s.position;
     d.walkStart = now;
     const double distance = std::hypot(double(to.x - s.position.x), double(to.y - s.position.y));
-    d.walkEnd = now + std::max<int64_t>(200, int64_t(distance * 1000 / std::max(1, d.knobs.walkUnitsPerSecond)));
+    d.walkEnd = now + AtSpeed(s, std::max<int64_t>(200, int64_t(distance * 1000 / std::max(1, d.knobs.walkUnitsPerSecond))));
     d.walkStalls = d.knobs.stalledWalks > 0;
     if (d.walkStalls) --d.knobs.stalledWalks;
     d.entranceOpen = d.teamPromptFor = -1;

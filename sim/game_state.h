@@ -148,8 +148,9 @@ struct GameState {
     bool dead = false;
     bool autoFight = false;
 
-    // Walks, world travel, fights and the escort's route take 1/speed of their time (a game on
-    // the real clock played quickly; everything else keeps its pace).
+    // Walks (to quest places and dungeon entrances), world travel, fights (in the world, in
+    // dungeons and stages) and the escort's route take 1/speed of their time (a game on the real
+    // clock played quickly; everything else keeps its pace).
     int speed = 1;
 
     // Travel and fights, advanced from the clock.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "sim/dungeon_interior.h"
+#include "sim/dungeons.h"
 
 using sim::GameState;
 
@@ -12,6 +14,8 @@ struct Lengths {
     int64_t fight = 0;
     int64_t escortStage = 0;
     int64_t worldTravelToEdge = 0;
+    int64_t dungeonWalk = 0;
+    int64_t dungeonKill = 0;
     int64_t panelOpening = 0;
 };
 
@@ -36,6 +40,18 @@ Lengths Measure(int speed) {
     sim::DoAction(s, sim::Action::Map, sim::MapIndex(sim::MapButton::Place, 0), now);
     l.worldTravelToEdge = s.worldMap.walk.end - now;
 
+    sim::Interior in;
+    sim::InteriorKnobs knobs;
+    knobs.killMs = 2000;
+    sim::EnterInterior(s, in, "a dungeon", sim::CounterLayout::OneCounter, 1, 0, false, knobs, {0, 0}, {0, 0}, now);
+    s.autoFight = true;
+    sim::AdvanceInterior(s, in, now + 10000);
+    l.dungeonKill = in.clearedAt - now;
+
+    s.position = {0, 0};
+    sim::DungeonGo(s, 0, now);
+    l.dungeonWalk = s.dungeon.walkEnd - now;
+
     sim::DoAction(s, sim::Action::OpenActivityPanel, 0, now);
     l.panelOpening = s.panelOpensAt - now;
     return l;
@@ -49,12 +65,16 @@ TEST(Speed, WalksFightsTravelAndTheEscortRouteTakeTheirTimeOverTheSpeed) {
     EXPECT_EQ(normal.fight, sim::FightMs);
     EXPECT_EQ(normal.escortStage, sim::EscortRoute[0].ms);
     EXPECT_EQ(normal.worldTravelToEdge, sim::ToMapEdgeMs);
+    EXPECT_EQ(normal.dungeonKill, 2000);
+    EXPECT_GT(normal.dungeonWalk, 1000);
 
     const Lengths quick = Measure(4);
     EXPECT_EQ(quick.walk, normal.walk / 4);
     EXPECT_EQ(quick.fight, normal.fight / 4);
     EXPECT_EQ(quick.escortStage, normal.escortStage / 4);
     EXPECT_EQ(quick.worldTravelToEdge, normal.worldTravelToEdge / 4);
+    EXPECT_EQ(quick.dungeonKill, normal.dungeonKill / 4);
+    EXPECT_EQ(quick.dungeonWalk, normal.dungeonWalk / 4);
     // What the player's eye and hand wait for keeps its pace.
     EXPECT_EQ(quick.panelOpening, normal.panelOpening);
 }
