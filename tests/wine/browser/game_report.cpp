@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "sim/dungeons.h"
+#include "sim/pet_paradise.h"
+
 namespace testbrowser {
 namespace {
 
@@ -50,6 +53,17 @@ void WriteGameReport(const sim::GameState& s, std::ostream& out, size_t lastEven
     const sim::Escort& e = s.escort;
     out << "escort_phase=" << EscortPhaseName(e.phase) << "\nescort_grade=" << e.grade << "\nescort_refreshes=" << e.refreshes
         << "\nescort_refresh_items=" << e.refreshItems << '\n';
+    const sim::Interior& in = s.dungeon.interior;
+    out << "dungeon_inside=" << (in.inside ? 1 : 0) << "\ndungeon_last=" << in.name << "\ndungeon_left=" << in.leftHow
+        << "\ndungeon_deaths=" << in.deaths << '\n';
+    const sim::PetParadise& p = s.petParadise;
+    int heroOpen = 0, heroCleared = 0;
+    for (int stage = 0; stage < sim::PetStageCount; ++stage) {
+        heroOpen += s.level >= sim::PetStageLevel(1, stage);
+        heroCleared += p.cleared[1][size_t(stage)];
+    }
+    out << "pet_panel_open=" << (p.panelOpen ? 1 : 0) << "\npet_inside=" << (p.interior.inside ? 1 : 0)
+        << "\npet_hero_open=" << heroOpen << "\npet_hero_cleared=" << heroCleared << '\n';
     const sim::Trade& t = s.trade;
     out << "trade_done=" << t.doneToday << "\ntrade_under_way=" << (t.underWay ? 1 : 0) << "\ntrade_money=" << t.money
         << '\n';

@@ -18,6 +18,7 @@ using play::SetTicked;
 
 constexpr int GameSpeed = 25;
 constexpr int TabDailies = 0;
+constexpr int TabDungeons = 1;
 constexpr int TabActivities = 2;
 
 // Waits until the game's value for `key` satisfies `ok`; the last value read.
@@ -115,6 +116,43 @@ void TradeRuns(Session& s) {
     SetTicked(s, "跑商", false);
 }
 
+// "时空幻境" ticked on the dungeon page: the day's one visit, from the 日常副本 list over the walk
+// to its entrance and the fight to the last monster, out again (the leave control).
+void DungeonVisit(Session& s) {
+    Scenario scenario(s, "dungeon", 180000);
+    if (!play::SelectTab(s, TabDungeons) || !SetTicked(s, "时空幻境", true) || !play::StartRun(s)) return;
+    const long long visits = WaitForGame(s, "dungeon.时空幻境", [](long long v) { return v >= 1; }, 120000);
+    Expect(s, visits == 1, "the day's visit of 时空幻境 is made", std::to_string(visits));
+    // The runner sees the visit end, then finds the used-up entry gone from the list and ends.
+    Expect(s, LogShows(s, "副本已退出", 30000), "the runner logs the dungeon left");
+    Expect(s, LogShows(s, "跳出时空幻境", 60000), "the runner ends with the entry gone from the list");
+    Expect(s, GameValue(s, "dungeon_inside") == 0 && GameText(s, "dungeon_left") == "leave",
+           "the character has left the dungeon by its leave control",
+           GameText(s, "dungeon_last") + ": " + GameText(s, "dungeon_left"));
+    play::StopRun(s);
+    play::SelectTab(s, TabDungeons);  // the run's start showed the status tab
+    SetTicked(s, "时空幻境", false);
+}
+
+// "宠物天堂（英雄）" ticked: every hero stage of pet paradise that the character's level opens,
+// stage by stage, and the panel closed after.
+void PetParadiseStages(Session& s) {
+    Scenario scenario(s, "pet_paradise", 240000);
+    const long long open = GameValue(s, "pet_hero_open");
+    if (!Expect(s, open > 0, "the character's level opens hero stages", std::to_string(open))) return;
+    if (!play::SelectTab(s, TabActivities) || !SetTicked(s, "宠物天堂（英雄）", true) || !play::StartRun(s)) return;
+    const long long cleared = WaitForGame(s, "pet_hero_cleared", [&](long long v) { return v >= open; }, 200000);
+    Expect(s, cleared == open, "every hero stage the level opens is cleared",
+           std::to_string(cleared) + " of " + std::to_string(open));
+    Expect(s, LogShows(s, "刷完第" + std::to_string(open) + "关", 30000), "the routine logs the last stage done");
+    const bool closed = WaitUntil([&] { return GameValue(s, "pet_panel_open") == 0 && GameValue(s, "pet_inside") == 0; },
+                                  Within(s, 20000));
+    Expect(s, closed, "the stage panel is closed after");
+    play::StopRun(s);
+    play::SelectTab(s, TabActivities);  // the run's start showed the status tab
+    SetTicked(s, "宠物天堂（英雄）", false);
+}
+
 HWND ToggleButton(Session& s) {
     HWND button = ChildWithCaption(s.control, "后台/F10", L"Button");
     return button ? button : ChildWithCaption(s.control, "前台/10", L"Button");
@@ -205,6 +243,8 @@ int main() {
         StudyChain(s);
         Escorts(s);
         TradeRuns(s);
+        DungeonVisit(s);
+        PetParadiseStages(s);
         BackgroundPlays(s);
         BackgroundBrowserAway(s);
         BeginScenario(s, "end", 30000);
