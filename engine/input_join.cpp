@@ -1,6 +1,10 @@
 #include "engine/input_join.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/input.h"
+#include "engine/run_control.h"
 
 InputJoin::InputJoin(platform::WindowHandle window)
     : own_(platform::CurrentThreadId()), target_(platform::WindowThreadId(window)) {
@@ -27,4 +31,44 @@ void SetModifierEntries(platform::KeyboardState& state, int modifiers, uint8_t v
     for (const ModifierKeys& m : ModifierTable)
         if (modifiers & m.flag)
             for (uint8_t key : m.keys) state[key] = value;
+}
+
+namespace {
+
+thread_local std::vector<HeldInput> held;
+thread_local RunThreadControl* releasesPlannedFor = nullptr;
+
+bool Same(const HeldInput& h, platform::WindowHandle window, bool key, uint32_t id) {
+    return h.window == window && h.key == key && h.id == id;
+}
+
+// Posts the releases without waiting: the thread is on its way out.
+void ReleaseHeldInput() {
+    std::vector<HeldInput> releases;
+    releases.swap(held);
+    releasesPlannedFor = nullptr;
+    for (const HeldInput& h : releases) {
+        InputJoin join(h.window);
+        platform::KeyboardState state{};
+        platform::SetThreadKeyboardState(state);
+        platform::PostWindowMessage(h.window, h.releaseMessage, h.wParam, h.lParam);
+    }
+}
+
+}  // namespace
+
+void NoteInputDown(const HeldInput& h) {
+    RunThreadControl* run = CurrentRunThreadControl();
+    if (!run) return;  // only run threads are stopped midway
+    if (releasesPlannedFor != run) {
+        held.clear();  // left from an earlier stoppable action of this thread, released then
+        AtRunThreadExit(ReleaseHeldInput);
+        releasesPlannedFor = run;
+    }
+    std::erase_if(held, [&](const HeldInput& other) { return Same(other, h.window, h.key, h.id); });
+    held.push_back(h);
+}
+
+void NoteInputUp(platform::WindowHandle window, bool key, uint32_t id) {
+    std::erase_if(held, [&](const HeldInput& h) { return Same(h, window, key, id); });
 }

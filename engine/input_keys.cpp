@@ -37,6 +37,8 @@ void PostKeyHalves(platform::WindowHandle window, int key, int modifiers, bool d
     if (down) {
         platform::PostWindowMessage(window, alt ? msg::SysKeyDown : msg::KeyDown, press.virtualKey,
                                     intptr_t(press.lParam));
+        NoteInputDown({window, true, press.virtualKey, alt ? msg::SysKeyUp : msg::KeyUp, release.virtualKey,
+                       intptr_t(release.lParam)});
         Delay(keyDelay);
     }
     if (up) {
@@ -44,6 +46,7 @@ void PostKeyHalves(platform::WindowHandle window, int key, int modifiers, bool d
         platform::SetThreadKeyboardState(state);
         platform::PostWindowMessage(window, alt ? msg::SysKeyUp : msg::KeyUp, release.virtualKey,
                                     intptr_t(release.lParam));
+        NoteInputUp(window, true, press.virtualKey);
         Delay(keyDelay);
     }
     SetModifierEntries(state, modifiers, 0);

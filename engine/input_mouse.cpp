@@ -49,6 +49,10 @@ void PostMouseSteps(platform::WindowHandle window, Point at, int modifiers, cons
         if (modifiers & ModifierCtrl) wParam |= msg::ButtonCtrl;
         if (modifiers & ModifierShift) wParam |= msg::ButtonShift;
         platform::PostWindowMessage(window, step.message, wParam, msg::MouseParam(at.x, at.y));
+        if (step.message == button.up && step.message != msg::MouseMove)
+            NoteInputUp(window, false, button.wParamFlag);
+        else if (step.held && step.message != msg::MouseMove)
+            NoteInputDown({window, false, button.wParamFlag, button.up, 0, msg::MouseParam(at.x, at.y)});
         Delay(step.waitMs == UseMouseDelay ? mouseDelay : step.waitMs);
     }
 }

@@ -1,5 +1,8 @@
 #include "engine/run_control.h"
 
+#include <algorithm>
+#include <mutex>
+
 Shared<RunThread> DispatcherThread;
 Shared<RunThread> ShoutThread;
 Shared<RunThread> BossThread;
@@ -8,11 +11,51 @@ std::atomic<uint64_t> UiThreadId{0};
 namespace {
 thread_local RunThreadControl* currentControl = nullptr;
 
-bool Stopped(const RunThreadControl& c) { return c.stopRequested.load(); }
-bool Paused(const RunThreadControl& c) { return c.pauseCount.load() > 0; }
-
+// While the UI thread waits inside a stoppable action, a stop is looked at this often.
+constexpr int UiWaitSliceMs = 50;
+constexpr int StopPollMs = 10;
 // How often a thread waiting for another to park looks again.
 constexpr int ParkPollMs = 10;
+
+bool Stopped(const RunThreadControl& c) { return c.stopRequested.load(); }
+bool Paused(const RunThreadControl& c) { return c.pauseCount.load() > 0; }
+bool OnUiThread() { return UiThreadId.load() != 0 && platform::CurrentThreadId() == UiThreadId.load(); }
+
+// Every run thread and stoppable action that may still run, so that closing the program can stop
+// them all, whoever started them.
+struct LiveRuns {
+    std::mutex lock;
+    std::vector<RunThread> runs;
+};
+LiveRuns& Live() {
+    static auto* live = new LiveRuns;  // never destroyed: threads may outlive main
+    return *live;
+}
+
+void Register(const RunThread& run) {
+    LiveRuns& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    std::erase_if(live.runs, [](const RunThread& r) { return r.thread.joinable() && r.thread.Finished(); });
+    live.runs.push_back(run);
+}
+
+void Unregister(const RunThreadControl* control) {
+    LiveRuns& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    std::erase_if(live.runs, [control](const RunThread& r) { return r.control.get() == control; });
+}
+
+void RunExitActions(RunThreadControl& control) {
+    std::vector<std::function<void()>> actions;
+    actions.swap(control.exitActions);
+    for (const std::function<void()>& action : actions) {
+        try {
+            action();
+        } catch (const RunStopped&) {
+            // an exit action that waited anyway: the others still run
+        }
+    }
+}
 }  // namespace
 
 RunThread StartRunThread(std::function<void()> body) {
@@ -25,9 +68,50 @@ RunThread StartRunThread(std::function<void()> body) {
         } catch (const RunStopped&) {
             // the normal end of a stopped thread: everything it held is released by now
         }
+        RunExitActions(*control);
         currentControl = nullptr;
     });
+    if (run.thread.joinable()) Register(run);
     return run;
+}
+
+void RunStoppableHere(const std::function<void()>& action) {
+    RunThread run;
+    run.control = std::make_shared<RunThreadControl>();
+    Register(run);
+    RunThreadControl* outer = currentControl;
+    currentControl = run.control.get();
+    try {
+        action();
+    } catch (const RunStopped&) {
+        // stopped: the program is closing
+    }
+    RunExitActions(*run.control);
+    currentControl = outer;
+    Unregister(run.control.get());
+}
+
+bool StopEveryRunThread(int waitMs) {
+    std::vector<RunThread> runs;
+    {
+        LiveRuns& live = Live();
+        std::lock_guard<std::mutex> hold(live.lock);
+        runs = live.runs;
+    }
+    for (const RunThread& run : runs) StopRunThread(run);
+    const int64_t end = platform::MonotonicMs() + std::max(waitMs, 0);
+    for (;;) {
+        const bool allEnded = std::all_of(runs.begin(), runs.end(), [](const RunThread& r) {
+            return !r.thread.joinable() || r.thread.Finished();
+        });
+        if (allEnded) return true;
+        if (platform::MonotonicMs() >= end) return false;
+        platform::SleepMs(StopPollMs);
+    }
+}
+
+void AtRunThreadExit(std::function<void()> action) {
+    if (RunThreadControl* c = currentControl) c->exitActions.push_back(std::move(action));
 }
 
 void StopRunThread(const RunThread& thread) {
@@ -94,7 +178,18 @@ void CheckRunState() {
 void Delay(int ms) {
     platform::YieldToOtherThreads();
     CheckRunState();
-    if (RunThreadControl* c = currentControl) {
+    RunThreadControl* c = currentControl;
+    if (OnUiThread()) {
+        if (!c) {
+            platform::SleepHandlingMessages(ms);
+        } else {
+            // The window keeps answering, and closing it (a stop) ends the wait soon.
+            const int64_t end = platform::MonotonicMs() + (ms > 0 ? ms : 0);
+            for (int64_t left = end - platform::MonotonicMs(); left > 0 && !Stopped(*c);
+                 left = end - platform::MonotonicMs())
+                platform::SleepHandlingMessages(int(std::min<int64_t>(left, UiWaitSliceMs)));
+        }
+    } else if (c) {
         // Waiting on the thread's wake event lets a stop end the wait at once; a resume that
         // wakes it early must not shorten the wait.
         const int64_t end = platform::MonotonicMs() + (ms > 0 ? ms : 0);
@@ -105,11 +200,9 @@ void Delay(int ms) {
             c->wake.WaitFor(int(left));
             if (Stopped(*c)) break;
         }
-        CheckRunState();
-    } else if (UiThreadId.load() != 0 && platform::CurrentThreadId() == UiThreadId.load()) {
-        platform::SleepHandlingMessages(ms);
     } else {
         platform::SleepMs(ms);
     }
+    CheckRunState();
     platform::ProcessPendingMessages();
 }

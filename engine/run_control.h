@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/shared.h"
 #include "platform/platform.h"
@@ -28,6 +29,7 @@ struct RunThreadControl {
     // paused thread that reports this posts nothing until it is resumed.
     std::atomic<bool> parked{false};
     std::atomic<int> inputUnderWay{0};  // posted input methods the thread is inside
+    std::vector<std::function<void()>> exitActions;  // touched only by the thread itself
 };
 
 struct RunThread {
@@ -68,7 +70,20 @@ private:
 // Waits for the thread's end.
 void WaitForRunThread(RunThread& thread);
 
-// The calling thread's control, or null on a thread not started by StartRunThread.
+// Runs `action` on the calling thread as a run thread runs its body: StopEveryRunThread ends it
+// at its next Delay, and its exit actions run when it ends. For the buttons whose routine runs on
+// the UI thread; Delay keeps the UI thread's messages handled meanwhile.
+void RunStoppableHere(const std::function<void()>& action);
+// Asks every run thread and every action under RunStoppableHere to stop, then waits up to
+// waitMs for the run threads to end. False when some did not end in time.
+bool StopEveryRunThread(int waitMs);
+
+// Work for the calling run thread's way out, stopped or not (posted input releases the keys and
+// buttons it still holds there). The action must not wait. Ignored outside run threads.
+void AtRunThreadExit(std::function<void()> action);
+
+// The calling thread's control, or null on a thread not started by StartRunThread (nor inside
+// RunStoppableHere).
 RunThreadControl* CurrentRunThreadControl();
 // Throws RunStopped when the calling run thread was stopped; waits here while it is paused.
 void CheckRunState();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/run_control.h"
 #include "platform/messages.h"
 #include "support/sim_fixture.h"
 
@@ -96,6 +98,47 @@ TEST_F(KeyInputTest, HeldKeyStaysDownInTheKeyboardStateUntilKeyUp) {
     ASSERT_EQ(Posted().size(), 2u);
     EXPECT_EQ(Posted()[1].message, msg::KeyUp);
     EXPECT_EQ(uint32_t(Posted()[1].lParam), 0xC0390001u);
+}
+
+// A stop landing between a down and its up (inside a click, or while a routine holds a key) must
+// not leave the button or key held in the game: the release goes out on the thread's way out.
+TEST_F(KeyInputTest, StopBetweenDownAndUpPostsTheReleaseOnTheWayOut) {
+    struct Case {
+        const char* what;
+        std::function<void()> body;
+        std::vector<uint32_t> expected;
+    };
+    const Point at{40, 30};
+    const Case cases[] = {
+        {"a held Space", [&] { input.KeyDown(d.window, 0x20); Delay(60'000); }, {msg::KeyDown, msg::KeyUp}},
+        {"a held Alt+X", [&] { input.KeyDown(d.window, 0x58, ModifierAlt); Delay(60'000); },
+         {msg::SysKeyDown, msg::SysKeyUp}},
+        {"a slow left click", [&] { input.SetMouseDelay(60'000); input.LeftClick(d.window, at); },
+         {msg::LeftDown, msg::LeftUp}},
+        {"a held right button", [&] { input.RightDown(d.window, at); Delay(60'000); },
+         {msg::RightDown, msg::RightUp}},
+        {"a finished press", [&] { input.KeyPress(d.window, 0x0D); Delay(60'000); }, {msg::KeyDown, msg::KeyUp}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.desktop.ClearMessages(d.window);
+        input.SetMouseDelay(16);
+        RunThread run = StartRunThread(c.body);
+        platform::SleepMs(1000);
+        StopRunThread(run);
+        WaitForRunThread(run);
+        std::vector<uint32_t> seen;
+        for (const sim::PostedMessage& m : Posted()) seen.push_back(m.message);
+        EXPECT_EQ(seen, c.expected);
+        const std::vector<sim::PostedMessage> posted = Posted();
+        if (posted.size() != 2) continue;
+        if (posted[0].message == msg::LeftDown || posted[0].message == msg::RightDown) {
+            EXPECT_EQ(posted[1].lParam, msg::MouseParam(at.x, at.y)) << "released where it was pressed";
+        } else {
+            EXPECT_EQ(posted[1].wParam, posted[0].wParam);
+            EXPECT_EQ(uint32_t(posted[1].lParam), uint32_t(posted[0].lParam) | 0xC0000000u);
+        }
+    }
 }
 
 TEST_F(KeyInputTest, DelaysOfZeroOrLessStoreSixteen) {

@@ -239,3 +239,31 @@ TEST(RunControl, WaitUntilParkedEndsForAWaitingEndedOrResumedThread) {
         WaitForRunThread(*r);
     }
 }
+
+// Closing the program stops whatever runs: the run's threads, whoever started them, and a
+// routine that a button runs on the calling (UI) thread, each at its next Delay.
+TEST(RunControl, StopEveryRunThreadEndsThreadsAndStoppableActionsAlike) {
+    OneWindowDesktop d;
+    CountingThread first, second;
+    std::atomic<bool> actionEnded{false}, actionRanOn{false}, exitRan{false};
+    platform::Thread ui = platform::StartThread([&] {
+        RunStoppableHere([&] {
+            AtRunThreadExit([&] { exitRan = true; });
+            Delay(3'600'000);
+            actionRanOn = true;
+        });
+        actionEnded = true;
+    });
+    platform::SleepMs(500);
+    EXPECT_FALSE(actionEnded);
+    const int64_t stoppedAt = platform::MonotonicMs();
+    EXPECT_TRUE(StopEveryRunThread(3000));
+    EXPECT_LT(platform::MonotonicMs() - stoppedAt, 100);
+    EXPECT_FALSE(IsRunThreadRunning(first.run));
+    EXPECT_FALSE(IsRunThreadRunning(second.run));
+    ui.Join();
+    EXPECT_TRUE(actionEnded);
+    EXPECT_FALSE(actionRanOn);
+    EXPECT_TRUE(exitRan);
+    EXPECT_EQ(CurrentRunThreadControl(), nullptr);
+}
