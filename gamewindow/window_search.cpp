@@ -24,9 +24,10 @@ bool TitleMatches(const std::string& windowTitle, const std::string& title, bool
     return windowTitle == title;
 }
 
-// Measures the candidate into GameScreenRect; true when it is large enough to be the game.
-bool MeasureCandidate(platform::WindowHandle candidate) {
-    Rect r = WindowScreenRect(candidate);
+// Measures the candidate into GameScreenRect and `r`; true when it is large enough to be the game.
+// What is logged of it comes from `r`: the geometry watch may rewrite GameScreenRect meanwhile.
+bool MeasureCandidate(platform::WindowHandle candidate, Rect& r) {
+    r = WindowScreenRect(candidate);
     GameScreenRect.set(r);
     return r.w >= MinGameWidth && r.h >= MinGameHeight;
 }
@@ -41,12 +42,11 @@ platform::WindowHandle WalkChain(std::initializer_list<const char*> classes) {
     return window;
 }
 
-bool Found(platform::WindowHandle candidate) {
+bool Found(platform::WindowHandle candidate, const Rect& measured) {
     GameWindow = candidate;
-    Rect r = GameScreenRect.get();
-    AppendLogDirect("游戏窗口宽为：" + std::to_string(r.w));
-    AppendLogDirect("游戏窗口高为：" + std::to_string(r.h));
-    platform::StartThread(GameSizeWarning);
+    AppendLogDirect("游戏窗口宽为：" + std::to_string(measured.w));
+    AppendLogDirect("游戏窗口高为：" + std::to_string(measured.h));
+    platform::StartThread([width = measured.w] { GameSizeWarning(width); });
     return true;
 }
 
@@ -83,10 +83,12 @@ bool FindGameWindowIE() {
                                                "Shell DocObject View", "Internet Explorer_Server"});
     if (server == 0) return false;
     platform::WindowHandle candidate = FindChildWindow(server, 0, "MacromediaFlashPlayerActiveX", "", false);
-    if (!MeasureCandidate(candidate)) candidate = FindChildWindow(server, 0, "MacromediaFlashPlayerActiveX", "", false);
+    Rect measured;
+    if (!MeasureCandidate(candidate, measured))
+        candidate = FindChildWindow(server, 0, "MacromediaFlashPlayerActiveX", "", false);
     if (candidate == 0) return false;
-    if (!MeasureCandidate(candidate)) return false;
-    return Found(candidate);
+    if (!MeasureCandidate(candidate, measured)) return false;
+    return Found(candidate, measured);
 }
 
 bool FindGameWindowChrome() {
@@ -100,11 +102,12 @@ bool FindGameWindowChrome() {
     // Only the first wrapper and the one after it are tried: the first may hold an advertisement.
     platform::WindowHandle wrapper = 0;
     platform::WindowHandle candidate = PluginOfNextWrapper(host, wrapper);
-    if (wrapper != 0 && (candidate == 0 || !MeasureCandidate(candidate)))
+    Rect measured;
+    if (wrapper != 0 && (candidate == 0 || !MeasureCandidate(candidate, measured)))
         candidate = PluginOfNextWrapper(host, wrapper);
     if (candidate == 0) return false;
-    if (!MeasureCandidate(candidate)) return false;
-    return Found(candidate);
+    if (!MeasureCandidate(candidate, measured)) return false;
+    return Found(candidate, measured);
 }
 
 bool FindGameWindowOnce() { return BrowserEdition.load() == 1 ? FindGameWindowChrome() : FindGameWindowIE(); }
@@ -155,8 +158,8 @@ void GameWindowSearch() {
 
 platform::Thread StartGameWindowSearch() { return platform::StartThread(GameWindowSearch); }
 
-void GameSizeWarning() {
-    if (GameScreenRect.get().w <= 950)
+void GameSizeWarning(int gameWidth) {
+    if (gameWidth <= 950)
         AppendLogLineDirect("警告：     您游戏的尺寸不符合挂机要求，请关闭游戏左边的文字栏重新激活辅助");
 }
 

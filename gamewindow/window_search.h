@@ -27,8 +27,9 @@ bool FindGameWindowChrome();
 void GameWindowSearch();
 platform::Thread StartGameWindowSearch();
 
-// Logs the size warning when the game window is 950 pixels wide or less.
-void GameSizeWarning();
+// Logs the size warning when the game window, as measured when it was found, is 950 pixels wide
+// or less.
+void GameSizeWarning(int gameWidth);
 
 // The button "重新获取游戏窗口": one more search worker, and a reminder in the log.
 platform::Thread 按钮_重新获取游戏窗口_Click();

@@ -112,6 +112,28 @@ TEST_F(WindowSearchTest, IeEditionAcceptsOnlyGameWindowsOfAtLeast900By400) {
     }
 }
 
+// The geometry watch may zero GameScreenRect at any moment (its window handle is still 0 while
+// the search finds the game): the found lines and the size warning tell the size just measured.
+TEST_F(WindowSearchTest, FoundLinesAndWarningUseTheSizeJustMeasured) {
+    struct Case {
+        Size game;
+        bool warned;
+    };
+    for (const Case& c : {Case{{1000, 600}, false}, Case{{940, 500}, true}}) {
+        SCOPED_TRACE(c.game.w);
+        ResetActivityLog();
+        GameWindow = 0;
+        IeBrowser browser = AddIeBrowser(desktop, {0, 0, 1200, 900}, c.game);
+        SetActivityLogListener([](LogChange, const std::string& line) {
+            if (line.find("游戏窗口宽为") != std::string::npos) GameScreenRect.set({});  // a geometry tick
+        });
+        EXPECT_TRUE(Attempt());
+        EXPECT_EQ(ActivityLogLines(), FoundLines(c.game.w, c.game.h, c.warned));
+        SetActivityLogListener(nullptr);
+        desktop.DestroyWindow(browser.frame());
+    }
+}
+
 TEST_F(WindowSearchTest, AMissingLinkAnywhereInTheChainFindsNothing) {
     // Plug-in windows of the right class lying about at the top level must not be taken instead.
     desktop.AddWindow({0, "MacromediaFlashPlayerActiveX", "", {0, 0, 1000, 600}});
