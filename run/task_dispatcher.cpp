@@ -62,15 +62,16 @@ constexpr int PassPauseMs = 1000;
 
 void Reset() { InDungeonFlag = 0; }
 
-// Runs the escort routine up to n times (n from "编辑框1"), counting the box down after each
-// run, and stops early once the routine reports the day's escorts done.
+// Up to n escort runs, n from "编辑框1"; the box keeps the player's number for the next run
+// start. Stops early once the routine reports the day's escorts done (that call made none).
 void EscortBlock() {
-    for (int32_t left = ControlInteger("编辑框1"); left > 0;) {
-        const bool allDone = Routines().escortRun();
-        left -= 1;
-        SetControlText("编辑框1", std::to_string(left));
-        if (allDone) break;
+    const int32_t wanted = ControlInteger("编辑框1");
+    int made = 0;
+    for (int32_t call = 0; call < wanted; ++call) {
+        if (Routines().escortRun()) break;
+        made += 1;
     }
+    AppendLog("立即护送本轮完成" + std::to_string(made) + "次");
 }
 
 void PetParadiseStep() {

@@ -107,23 +107,32 @@ TEST_F(Dispatcher, EscortTickedDuringARunWaitsForTheNextStart) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "护送"), 3) << "编辑框1 holds 3";
 }
 
-TEST_F(Dispatcher, EscortBlockCountsTheBoxDownAndStopsWhenTheDayIsDone) {
+// "编辑框1" is the player's number of escorts for every run start: never counted down, so the
+// next run (or the next day's) makes its escorts too. A call that reports the day done made none.
+TEST_F(Dispatcher, EscortBlockMakesUpToTheBoxesNumberEveryRunStartAndSaysHowMany) {
     struct Case {
         const char* box;
         int doneOnCall;  // the call that reports the day done; 0: never
         int calls;
-        const char* boxAfter;
+        int made;
     };
     const Case cases[] = {
-        {"3", 0, 3, "0"}, {"5", 2, 2, "3"}, {"0", 0, 0, "0"}, {"-1", 0, 0, "-1"}, {"abc", 0, 0, "abc"}, {"1", 1, 1, "0"},
+        {"3", 0, 3, 3}, {"5", 2, 2, 1}, {"0", 0, 0, 0}, {"-1", 0, 0, 0}, {"abc", 0, 0, 0}, {"1", 1, 1, 0},
     };
     for (const Case& c : cases) {
-        int made = 0;
-        Routines().escortRun = [&] { return ++made == c.doneOnCall; };
-        SetControlText("编辑框1", c.box);
-        OnePass({"选择框_立即护送"});
-        EXPECT_EQ(made, c.calls) << c.box;
-        EXPECT_EQ(ControlText("编辑框1"), c.boxAfter) << c.box;
+        SCOPED_TRACE(c.box);
+        for (int start = 0; start < 2; ++start) {
+            ResetActivityLog();
+            int calls = 0;
+            Routines().escortRun = [&] { return ++calls == c.doneOnCall; };
+            SetControlText("编辑框1", c.box);
+            OnePass({"选择框_立即护送"});
+            EXPECT_EQ(calls, c.calls) << "run start " << start;
+            EXPECT_EQ(ControlText("编辑框1"), c.box);
+            const std::vector<std::string> lines = ActivityLogLines();
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_NE(lines[2].find("]立即护送本轮完成" + std::to_string(c.made) + "次"), std::string::npos) << lines[2];
+        }
     }
 }
 
