@@ -66,9 +66,11 @@ std::vector<std::string> ActivityLogLines() {
     return log.lines;
 }
 
-void SetActivityLogListener(ActivityLogListener listener) {
+void SetActivityLogListener(ActivityLogListener listener,
+                            const std::function<void(const std::vector<std::string>& lines)>& linesThere) {
     ActivityLog& log = Log();
     std::lock_guard<std::mutex> hold(log.lock);
+    if (linesThere) linesThere(log.lines);
     log.listener = std::move(listener);
 }
 

@@ -24,7 +24,10 @@ std::vector<std::string> ActivityLogLines();
 // so it must not wait for another thread that may log (post to a window, do not send).
 enum class LogChange { Cleared, LineAdded };
 using ActivityLogListener = std::function<void(LogChange change, const std::string& line)>;
-void SetActivityLogListener(ActivityLogListener listener);
+// `linesThere`, when given, is told of the lines already in the log under the same lock, so that
+// a list connected late can show them in order before any later line.
+void SetActivityLogListener(ActivityLogListener listener,
+                            const std::function<void(const std::vector<std::string>& lines)>& linesThere = nullptr);
 
 // Back to the state at program start: no lines, counter 0, no last text, no listener.
 void ResetActivityLog();

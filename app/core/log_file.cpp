@@ -86,8 +86,8 @@ void WriteLogFileLine(const std::string& line) {
 
 void ConnectActivityLog(ActivityLogListener listBox) {
     // The listener runs under the log's lock, so it counts the lines itself rather than ask.
-    auto lines = std::make_shared<int>(int(ActivityLogLines().size()));
-    SetActivityLogListener([listBox, lines](LogChange change, const std::string& line) {
+    auto lines = std::make_shared<int>(0);
+    auto listener = [listBox, lines](LogChange change, const std::string& line) {
         if (change == LogChange::Cleared) {
             *lines = 0;
         } else {
@@ -96,5 +96,12 @@ void ConnectActivityLog(ActivityLogListener listBox) {
         }
         SetControlSelection("列表框1", *lines - 1);  // the last line, scrolled into view
         if (listBox) listBox(change, line);
+    };
+    // Lines logged before the list box was there (settings warnings while the panel was built,
+    // start-up notes) are shown first; they are in the file already.
+    SetActivityLogListener(listener, [listBox, lines](const std::vector<std::string>& there) {
+        *lines = int(there.size());
+        if (listBox)
+            for (const std::string& line : there) listBox(LogChange::LineAdded, line);
     });
 }

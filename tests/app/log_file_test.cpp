@@ -42,6 +42,31 @@ TEST_F(LogFileTest, LinesReachTheListBoxSelectionAndTheFile) {
     EXPECT_EQ(FileLines(LogFilePath()).size(), 99u) << "the file keeps everything";
 }
 
+// The window's list box is connected after the panel is built: what was logged meanwhile (a
+// damaged settings file, a restored screensaver block) must be in it too, first and in order.
+TEST_F(LogFileTest, ListBoxConnectedLateShowsTheLinesLoggedBeforeIt) {
+    std::ofstream(folder + "/program/Tarnu_kqpdn.ini", std::ios::binary) << "[Quillet]\r\n坏行\r\n选择框_保持在线=1\r\n";
+    ResetActivityLog();
+    ClearControls();
+    CreateControlPanel();
+    const std::vector<std::string> logged = ActivityLogLines();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("无法识别"), std::string::npos);
+    EXPECT_NE(logged[1].find("成功开启屏幕保护拦截"), std::string::npos);
+
+    std::vector<std::string> shown;
+    ConnectActivityLog([&](LogChange change, const std::string& line) {
+        if (change == LogChange::Cleared) shown.clear();
+        else shown.push_back(line);
+    });
+    AppendLog("之后");
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2), logged);
+    EXPECT_NE(shown[2].find("之后"), std::string::npos);
+    EXPECT_EQ(ControlSelection("列表框1"), 2);
+    EXPECT_EQ(FileLines(LogFilePath()).size(), 3u) << "each line once in the file";
+}
+
 TEST_F(LogFileTest, FileIsRotatedAtOneMegabyteKeepingOnePrevious) {
     const std::string path = LogFilePath();
     const std::string filler(1000, 'x');
