@@ -100,6 +100,17 @@ bool WriteSettings(const std::string& path, const std::string& text) {
     return false;
 }
 
+// Whether SaveSettings can write the file in the program's folder: the file, when there, opens for
+// writing, and a file beside it can be made (and is removed again). Nothing is changed.
+bool ProgramFolderTakesSettings() {
+    const std::string path = SettingsFile();
+    if (platform::FileExists(path) && !platform::AppendFileBytes(path, {})) return false;
+    const std::string probe = path + ".new";
+    const bool written = platform::WriteFileBytes(probe, {});
+    platform::DeleteFile(probe);
+    return written;
+}
+
 std::string FolderOf(const std::string& path, const std::string& fallbackFolder) {
     return path == FallbackSettingsFile() ? fallbackFolder : platform::ProgramFolder();
 }
@@ -150,8 +161,11 @@ void ApplySettingsText(const std::string& text, const std::string& source) {
 }
 
 void LoadSettings() {
+    // Read from where SaveSettings writes: an old file left in a program folder that can no
+    // longer be written would otherwise bring back the same settings at every start.
     std::string path = SettingsFile();
-    if (!platform::FileExists(path) && platform::FileExists(FallbackSettingsFile())) path = FallbackSettingsFile();
+    if (platform::FileExists(FallbackSettingsFile()) && (!platform::FileExists(path) || !ProgramFolderTakesSettings()))
+        path = FallbackSettingsFile();
     SetLogFileFolder(FolderOf(path, platform::UserAppDataFolder()));
     if (!platform::FileExists(path)) return;
     const int64_t size = platform::FileSize(path);

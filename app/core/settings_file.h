@@ -23,8 +23,9 @@ std::string SettingsText();
 // and named in one log line. `source` names the file in that line.
 void ApplySettingsText(const std::string& text, const std::string& source);
 
-// At the control window's creation: restores the controls from the settings file when one
-// exists (in the program's folder, else in the fallback folder). Sets the log file's folder.
+// At the control window's creation: restores the controls from the settings file where
+// SaveSettings writes it (the program's folder, or the fallback folder when the program's folder
+// cannot take it or holds none). Sets the log file's folder.
 void LoadSettings();
 // On close: when "选择框_记忆配置" is ticked, saves every control's state; when it is cleared,
 // saves only that, so that the next start keeps the defaults.

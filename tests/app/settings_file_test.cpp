@@ -116,6 +116,26 @@ TEST_F(SettingsFileTest, UnwritableProgramFolderFallsBackToApplicationData) {
     EXPECT_EQ(LogFilePath(), folder + "/appdata/" + LogFileName);
 }
 
+// An old file stays in a program folder that can no longer be written: the saves go to the
+// application-data copy, and every start must read that copy, not the old file.
+TEST_F(SettingsFileTest, OldFileInAnUnwritableProgramFolderGivesWayToTheCopyThatIsSaved) {
+    ClickControl("选择框_跑商");
+    ControlWindowCloseRequest();
+    ASSERT_TRUE(std::filesystem::exists(folder + "/program/Tarnu_kqpdn.ini"));
+    std::filesystem::create_directories(folder + "/program/Tarnu_kqpdn.ini.new");  // nothing new can be written there
+
+    for (const char* box : {"选择框_跑商", "选择框_宠物天堂"}) {
+        Restart();
+        ClickControl(box);
+        ControlWindowCloseRequest();
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/appdata/Tarnu_kqpdn.ini"));
+    Restart();
+    EXPECT_FALSE(IsTicked("选择框_跑商")) << "cleared at the last close";
+    EXPECT_TRUE(IsTicked("选择框_宠物天堂"));
+    EXPECT_EQ(LogFilePath(), folder + "/appdata/" + LogFileName);
+}
+
 TEST_F(SettingsFileTest, RememberBoxClearedKeepsOnlyThatForTheNextStart) {
     ClickControl("选择框_宠物天堂");
     ControlWindowCloseRequest();
