@@ -154,6 +154,7 @@ private:
     std::shared_ptr<ThreadState> state_;
 };
 
+// A Thread that is not joinable when the system could not make the thread.
 Thread StartThread(std::function<void()> body);
 uint64_t CurrentThreadId();
 
@@ -190,6 +191,8 @@ namespace platform {
 // Gives the window this position and size (x and y relative to the parent's client area, screen
 // coordinates for top-level windows). False when the window is gone.
 bool MoveResizeWindow(WindowHandle window, int x, int y, int width, int height);
+// The scale the window is drawn at, in dots per inch: 96 is 100%, 144 is 150%.
+int WindowDpi(WindowHandle window);
 bool ShowWindowShown(WindowHandle window, bool shown);
 bool MinimiseWindow(WindowHandle window, bool minimised);
 bool EnableWindowInput(WindowHandle window, bool enabled);

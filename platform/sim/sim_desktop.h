@@ -188,6 +188,13 @@ public:
     bool Maximised(WindowHandle window) const;
     void RecordProgramEnd();
     int ProgramEnds() const;
+    // After `skipped` more thread starts, the next `count` fail, as when the system has no room
+    // for another thread.
+    void FailThreadStarts(int count, int skipped = 0);
+    bool TakeThreadStartFailure();
+    // The display's scale in dots per inch (96: 100%), as the system's scaling setting gives it.
+    void SetDpi(int dpi);
+    int Dpi() const;
 
 private:
     struct SystemRecords {
@@ -196,6 +203,9 @@ private:
         platform::OsVersionNumber osVersion{10, 0};
         std::vector<WindowHandle> maximised;
         int programEnds = 0;
+        int threadStartsToFail = 0;
+        int threadStartsBeforeFailing = 0;
+        int dpi = 96;
     };
     SystemRecords system_;
 

@@ -32,6 +32,33 @@ SimDesktop::ProcessRunner SimDesktop::Runner() const {
     return system_.runner;
 }
 
+void SimDesktop::FailThreadStarts(int count, int skipped) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    system_.threadStartsToFail = count;
+    system_.threadStartsBeforeFailing = skipped;
+}
+
+bool SimDesktop::TakeThreadStartFailure() {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (system_.threadStartsToFail <= 0) return false;
+    if (system_.threadStartsBeforeFailing > 0) {
+        system_.threadStartsBeforeFailing -= 1;
+        return false;
+    }
+    system_.threadStartsToFail -= 1;
+    return true;
+}
+
+void SimDesktop::SetDpi(int dpi) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    system_.dpi = dpi;
+}
+
+int SimDesktop::Dpi() const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    return system_.dpi;
+}
+
 void SimDesktop::SetOsVersion(platform::OsVersionNumber version) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     system_.osVersion = version;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
 #include "platform/sim/virtual_clock.h"
 
 namespace platform {
@@ -53,6 +54,7 @@ void Event::Wait() { sim::WaitOn(state_->waiters, [this] { return state_->set; }
 bool Event::WaitFor(int ms) { return sim::WaitOn(state_->waiters, [this] { return state_->set; }, ms < 0 ? 0 : ms); }
 
 Thread StartThread(std::function<void()> body) {
+    if (sim::CurrentDesktop().TakeThreadStartFailure()) return Thread();
     auto state = std::make_shared<ThreadState>();
     // The thread keeps its own state alive until it has said it is finished.
     state->thread = sim::StartScheduledThread(

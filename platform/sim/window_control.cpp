@@ -186,6 +186,8 @@ bool MoveResizeWindow(WindowHandle window, int x, int y, int width, int height) 
     return true;
 }
 
+int WindowDpi(WindowHandle) { return D().Dpi(); }
+
 bool ShowWindowShown(WindowHandle window, bool shown) {
     if (!D().Alive(window)) return false;
     D().SetVisible(window, shown);

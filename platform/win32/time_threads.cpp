@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/platform.h"
@@ -42,13 +43,17 @@ struct ThreadState {
 
 Thread StartThread(std::function<void()> body) {
     auto state = std::make_shared<ThreadState>();
-    state->thread = std::thread([body = std::move(body), finished = state->finished] {
-        struct MarkFinished {
-            std::atomic<bool>& flag;
-            ~MarkFinished() { flag = true; }
-        } mark{*finished};
-        body();
-    });
+    try {
+        state->thread = std::thread([body = std::move(body), finished = state->finished] {
+            struct MarkFinished {
+                std::atomic<bool>& flag;
+                ~MarkFinished() { flag = true; }
+            } mark{*finished};
+            body();
+        });
+    } catch (const std::system_error&) {
+        return Thread();  // no thread could be made: the caller sees a Thread that is not joinable
+    }
     return Thread(std::move(state));
 }
 

@@ -54,6 +54,21 @@ bool MoveResizeWindow(WindowHandle window, int x, int y, int width, int height) 
     return window != 0 && MoveWindow(ToHwnd(window), x, y, width, height, TRUE) != 0;
 }
 
+int WindowDpi(WindowHandle window) {
+    // Windows 10 scales each monitor on its own; earlier systems have one scale for the screen.
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpi && window != 0 && IsWindow(ToHwnd(window))) {
+        const UINT dpi = getDpi(ToHwnd(window));
+        if (dpi > 0) return int(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
 bool ShowWindowShown(WindowHandle window, bool shown) {
     if (window == 0 || !IsWindow(ToHwnd(window))) return false;
     ShowWindow(ToHwnd(window), shown ? SW_SHOW : SW_HIDE);
@@ -230,6 +245,9 @@ void SleepHandlingMessages(int ms) {
         DWORD woken = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, QS_ALLINPUT);
         if (woken != WAIT_OBJECT_0 + 1) break;  // the timer fired (or the wait failed)
         ProcessPendingMessages();
+        // A quit stays queued for the thread's message loop: the wait ends so that it is reached.
+        MSG quit;
+        if (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) break;
     }
     CloseHandle(timer);
 }

@@ -109,6 +109,12 @@ bool SendWindowMessageTimeout(WindowHandle window, uint32_t message, uintptr_t w
 void ProcessPendingMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The program is ending: the quit is for the thread's own message loop, which a wait
+            // inside a button's routine must not swallow.
+            PostQuitMessage(int(message.wParam));
+            return;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
