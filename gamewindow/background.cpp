@@ -107,19 +107,17 @@ void 选择框_保持在线_Click(bool ticked) {
 }
 
 namespace {
-// The control window's size and the dock box's place, docked and undocked.
-struct DockLayout {
-    int windowWidth, windowHeight;
-    Rect box;
-    bool tabsShown;
-};
-constexpr DockLayout Docked{80, 60, {1, 1, 48, 16}, false};
-constexpr DockLayout Undocked{555, 395, {350, 4, 48, 16}, true};
+// Sizes are given at 100%; the window is built at the display's scale, so they are scaled alike.
+int Scaled(int value, int dpi) { return int((int64_t(value) * dpi + 48) / 96); }
 }  // namespace
 
 void 选择框_靠边_Click(bool ticked) {
-    const DockLayout& layout = ticked ? Docked : Undocked;
-    SetWindowGeometry(ControlWindow.load(), std::nullopt, std::nullopt, layout.windowWidth, layout.windowHeight);
-    platform::MoveResizeWindow(选择框_靠边.load(), layout.box.x, layout.box.y, layout.box.w, layout.box.h);
+    const DockLayout& layout = ticked ? DockedLayout : UndockedLayout;
+    const platform::WindowHandle control = ControlWindow.load();
+    const int dpi = platform::WindowDpi(control);
+    SetWindowGeometry(control, std::nullopt, std::nullopt, Scaled(layout.windowWidth, dpi),
+                      Scaled(layout.windowHeight, dpi));
+    platform::MoveResizeWindow(选择框_靠边.load(), Scaled(layout.box.x, dpi), Scaled(layout.box.y, dpi),
+                               Scaled(layout.box.w, dpi), Scaled(layout.box.h, dpi));
     platform::ShowWindowShown(高级选项架1.load(), layout.tabsShown);
 }

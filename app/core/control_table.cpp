@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "gamewindow/background.h"
+
 namespace {
 
 using K = ControlKind;
 
 const ControlSpec Table[] = {
     // --- top strip
-    {"选择框_靠边", K::CheckBox, "靠边", TopStrip, {4, 4, 56, 18}},
+    {"选择框_靠边", K::CheckBox, "靠边", TopStrip, UndockedLayout.box},  // where undocking puts it back
     {"选择框_后台浏览器", K::CheckBox, "后台浏览器", TopStrip, {64, 4, 96, 18}, true},
     {"按钮_后台", K::Button, "后台/F10", TopStrip, {166, 1, 84, 23}},
     {TabControlName, K::TabControl, "", TopStrip, TabControlPlace},

@@ -175,17 +175,30 @@ TEST_F(BackgroundTest, ScreensaverBlockingFollowsTheBox) {
     EXPECT_EQ(ActivityLogLines(), (std::vector<std::string>{"[9:5]成功开启屏幕保护拦截", "[9:5]已经关闭屏幕保护拦截"}));
 }
 
-TEST_F(BackgroundTest, DockThenUndockGives555By395) {
-    选择框_靠边_Click(true);
-    EXPECT_EQ(ScreenRect(control), (Rect{200, 150, 80, 60}));
-    Rect box;
-    desktop.ScreenRect(dockBox, box);
-    EXPECT_EQ(box, (Rect{201, 151, 48, 16}));
-    EXPECT_FALSE(desktop.Visible(tabs));
+// The window is built at the display's scale, so docking and undocking scale their sizes and
+// places the same way: at 150% the undocked window is large enough for what it holds again, and
+// the box sits where the scaled layout put it.
+TEST_F(BackgroundTest, DockThenUndockGives555By395ScaledLikeTheWindow) {
+    struct Case {
+        int dpi;
+        Rect docked, dockedBox, undocked, undockedBox;  // on screen; the control window's client starts at its corner here
+    };
+    const Case cases[] = {
+        {96, {200, 150, 80, 60}, {201, 151, 48, 16}, {200, 150, 555, 395}, {550, 154, 48, 16}},
+        {120, {200, 150, 100, 75}, {201, 151, 60, 20}, {200, 150, 694, 494}, {638, 155, 60, 20}},
+        {144, {200, 150, 120, 90}, {202, 152, 72, 24}, {200, 150, 833, 593}, {725, 156, 72, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        desktop.SetDpi(c.dpi);
+        选择框_靠边_Click(true);
+        EXPECT_EQ(ScreenRect(control), c.docked);
+        EXPECT_EQ(ScreenRect(dockBox), c.dockedBox);
+        EXPECT_FALSE(desktop.Visible(tabs));
 
-    选择框_靠边_Click(false);
-    EXPECT_EQ(ScreenRect(control), (Rect{200, 150, 555, 395}));
-    desktop.ScreenRect(dockBox, box);
-    EXPECT_EQ(box, (Rect{550, 154, 48, 16}));
-    EXPECT_TRUE(desktop.Visible(tabs));
+        选择框_靠边_Click(false);
+        EXPECT_EQ(ScreenRect(control), c.undocked);
+        EXPECT_EQ(ScreenRect(dockBox), c.undockedBox);
+        EXPECT_TRUE(desktop.Visible(tabs));
+    }
 }
