@@ -3,9 +3,11 @@
 #include "app/core/startup_config.h"
 #include "app/core/update_check.h"
 #include "engine/templates.h"
+#include "gamewindow/background.h"
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
 #include "gamewindow/window_search.h"
+#include "run/controls.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ constexpr const char* InitFailedText = "非常抱歉,初始化失败(非常罕�
 constexpr int LaunchWaitMs = 500;
 
 }  // namespace
+
+void InitialisationFailed(platform::WindowHandle owner) {
+    platform::ShowWindowShown(SplashWindow.load(), false);
+    platform::ShowMessageBox(owner, InitFailedText, "", platform::MessageButtons::Ok, 0);
+    platform::EndProgram();
+}
 
 std::string IeBrowserExecutable() {
     return platform::ReadUserRegistryText("SOFTWARE\\TarnuBrowser", "InstallPath") + "TarnuBrowser\\Tarnu.exe";
@@ -84,16 +92,18 @@ bool ControlWindowCreation(platform::WindowHandle window) {
     Rect own;
     if (platform::GetWindowScreenRect(window, own))
         platform::MoveResizeWindow(window, browser.x + 5, browser.y + 125, own.w, own.h);
-    RewardUpgradeMode = RewardUpgrade::Rings;
+    // The mode follows the radio button the panel shows, which the settings file may have restored.
+    RewardUpgradeMode = IsTicked("单选框1") ? RewardUpgrade::Threshold : RewardUpgrade::Rings;
     platform::SetWindowTitle(window, platform::WindowTitle(window) + OsVariantStep());
-    if (!StartTemplatePreparation()) {
-        platform::ShowMessageBox(window, InitFailedText, "", platform::MessageButtons::Ok, 0);
-        platform::EndProgram();
+    // Without either worker nothing could ever run: the program says so and ends.
+    if (!StartTemplatePreparation() || !StartGameWindowSearch().joinable()) {
+        InitialisationFailed(window);
         return false;
     }
-    StartGameWindowSearch();
     platform::RegisterHotKey(window, BackgroundHotKeyId, 0, BackgroundHotKey);
-    // The settings file was restored when the control panel was built (CreateControlPanel).
+    // The settings file was restored when the control panel was built (CreateControlPanel); a
+    // window closed docked comes back docked, as a click on the box leaves it.
+    if (IsTicked("选择框_靠边")) 选择框_靠边_Click(true);
     return true;
 }
 
@@ -108,5 +118,10 @@ void StartupSequence(const std::function<platform::WindowHandle()>& createContro
         return;
     }
     BringUpBrowserWindow(BrowserWindow.load());
-    createControlWindow();
+    const platform::WindowHandle control = createControlWindow();
+    if (control == 0) {
+        InitialisationFailed(0);
+        return;
+    }
+    ControlWindowCreation(control);
 }

@@ -37,9 +37,13 @@ std::string OsVariantStep();
 
 // The control window's creation event. The title suffix goes on before the game-window search
 // starts, because the search saves the title to restore it later. False when the program ends
-// (the template worker could not start).
+// (a worker could not start).
 bool ControlWindowCreation(platform::WindowHandle window);
 
+// The message of a start that cannot go on (a worker or the control window could not be made),
+// then the end of the program.
+void InitialisationFailed(platform::WindowHandle owner);
+
 // The splash window's creation event. `createControlWindow` makes and shows the control window
-// and runs ControlWindowCreation on it; it returns the window, or 0.
+// and returns it, or 0 when it cannot be made; ControlWindowCreation then runs on it.
 void StartupSequence(const std::function<platform::WindowHandle()>& createControlWindow);

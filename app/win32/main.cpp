@@ -57,10 +57,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         StartupSequence([instance]() -> platform::WindowHandle {
             // The browser's rectangle is still unmeasured here, so this opens at (5, 125).
             const Rect browser = BrowserScreenRect.get();
-            HWND window = CreateControlWindow(instance, browser.x + 5, browser.y + 125);
-            if (!window) return 0;
-            if (!ControlWindowCreation(platform::WindowHandle(window))) return 0;
-            return platform::WindowHandle(window);
+            return platform::WindowHandle(CreateControlWindow(instance, browser.x + 5, browser.y + 125));
         });
     });
     if (!splash) return 1;

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/control_panel.h"
 #include "app/core/control_table.h"
 #include "app/core/startup.h"
 #include "app/core/startup_config.h"
 #include "app/startup_fixture.h"
 #include "engine/templates.h"
+#include "run/controls.h"
 #include "support/browser_windows.h"
 
 using namespace testing_support;
@@ -37,11 +39,10 @@ struct StartupSequenceTest : StartupFixture {
         Touch(path);
         return path;
     }
-    // What the Windows program does: make the window, then its creation event.
+    // What the Windows program does: make the window (its creation event follows).
     platform::WindowHandle CreateControlWindow() {
         controlWindow = desktop.AddWindow({0, "QuilletControl", ControlWindowTitle, {300, 300, 555, 389}});
         controlCreatedAt = platform::MonotonicMs();
-        ControlWindowCreation(controlWindow);
         return controlWindow;
     }
     void Run() {
@@ -161,6 +162,57 @@ TEST_F(StartupSequenceTest, WithoutABrowserThePlayerIsAskedOnceAndTheProgramEnds
         EXPECT_EQ(desktop.ProgramEnds(), endsBefore + 1);
         EXPECT_EQ(controlWindow, 0u) << "no control window without a browser";
     }
+}
+
+// A restart with "记忆配置": the panel shows what the settings file holds, and the window's
+// creation must not undo it. The threshold mode is the one in use; a docked window stays docked.
+TEST_F(StartupSequenceTest, RestoredThresholdModeIsUsedAndADockedWindowComesBackDocked) {
+    InstallIe();
+    IeBrowser browser = AddIeBrowser(desktop, {0, 0, 1200, 900}, {1000, 600});
+    std::ofstream(folder + "/program/Tarnu_kqpdn.ini", std::ios::binary)
+        << "[Quillet]\r\n单选框1=1\r\n单选框_每日循环提升=0\r\n选择框_靠边=1\r\n";
+    CreateControlPanel();
+    Run();
+    EXPECT_TRUE(IsTicked("单选框1"));
+    EXPECT_EQ(RewardUpgradeMode.load(), RewardUpgrade::Threshold);
+    Rect placed;
+    ASSERT_TRUE(desktop.ScreenRect(controlWindow, placed));
+    EXPECT_EQ(placed, (Rect{5, 125, 80, 60})) << "docked, where the window opens";
+    ClearControls();
+}
+
+// A thread or the control window that cannot be made: the start-up's message, then the end,
+// never an exception out of the start-up (nor a splash window left with nothing behind it).
+TEST_F(StartupSequenceTest, AWorkerOrTheWindowThatCannotBeMadeEndsTheProgramWithItsMessage) {
+    struct Case {
+        const char* what;
+        int skippedStarts;  // thread starts that succeed first: the update check, the templates
+        bool windowMade;
+    };
+    IeBrowser browser = AddIeBrowser(desktop, {0, 0, 1200, 900}, {1000, 600});
+    for (const Case& c : {Case{"template worker", 1, true}, Case{"game-window search", 2, true},
+                          Case{"control window", 0, false}}) {
+        SCOPED_TRACE(c.what);
+        sim::ResetDialogs();
+        sim::SetProgramFolder(folder + "/program");
+        InstallIe();
+        desktop.SetVisible(SplashWindow.load(), true);
+        const int endsBefore = desktop.ProgramEnds();
+        if (c.windowMade) desktop.FailThreadStarts(1, c.skippedStarts);
+        EXPECT_NO_THROW(StartupSequence([&] { return c.windowMade ? CreateControlWindow() : 0; }));
+        desktop.FailThreadStarts(0);
+
+        const sim::DialogRecords records = sim::Dialogs();
+        ASSERT_EQ(records.messageBoxes.size(), 1u);
+        EXPECT_EQ(records.messageBoxes[0].text, "非常抱歉,初始化失败(非常罕见的...)请重新启动...");
+        EXPECT_EQ(records.messageBoxes[0].buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(desktop.ProgramEnds(), endsBefore + 1);
+        EXPECT_FALSE(desktop.Visible(SplashWindow.load()));
+        EXPECT_TRUE(desktop.HotKeys().empty());
+        if (controlWindow != 0) desktop.DestroyWindow(controlWindow);
+        controlWindow = 0;
+    }
+    desktop.DestroyWindow(browser.frame());
 }
 
 TEST_F(StartupSequenceTest, TheSearchPageIsConfigurationAndItsDefaultSearchesForTheBrowser) {
