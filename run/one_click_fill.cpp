@@ -1,4 +1,6 @@
 // "一键占补": opens the trial ranking and takes the free places, ten rounds of clicks.
+#include <atomic>
+
 #include "engine/click_helpers.h"
 #include "engine/pictures.h"
 #include "engine/run_control.h"
@@ -53,9 +55,18 @@ struct CaptionRestore {
     ~CaptionRestore() { SetControlText(FillButton, "一键占补"); }
 };
 
+// One fill at a time: the button's fill handles the window's messages while it waits, so a second
+// click would otherwise start a second fill inside the first.
+std::atomic<bool> filling{false};
+struct FillingFlag {
+    ~FillingFlag() { filling = false; }
+};
+
 }  // namespace
 
 void OneClickFill() {
+    if (filling.exchange(true)) return;  // a fill is under way: this click is ignored
+    FillingFlag done;
     SetControlText(FillButton, "重复点会出错");
     CaptionRestore restore;
     if (OpenRanking()) FillRounds();

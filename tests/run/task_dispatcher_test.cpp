@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/engine_fixture.h"
+#include "engine/game_globals.h"
 #include "gamewindow/settings_globals.h"
+#include "platform/messages.h"
 #include "run/run_controller.h"
 #include "run/task_dispatcher.h"
 #include "run_fixture.h"
@@ -164,4 +167,37 @@ TEST_F(Dispatcher, OneClickFillWithNothingOnScreenRestoresItsCaption) {
     ClickControl("按钮3");
     EXPECT_EQ(captions, (std::vector<std::string>{"重复点会出错", "一键占补"}));
     EXPECT_EQ(ControlText("按钮3"), "一键占补");
+}
+
+// The button's fill handles the window's messages while it waits: a second click meanwhile must
+// not start a second fill inside the first (two fills clicking the game at once).
+TEST_F(Dispatcher, OneClickFillClickedAgainWhileItRunsIsIgnored) {
+    const platform::WindowHandle game = desktop.AddWindow({0, "Game", "", {0, 0, 1000, 600}});
+    desktop.SetPainter(game, [](PixelImage& client) {
+        engine_fixture::TextStyle underlined;
+        underlined.underline = true;
+        engine_fixture::DrawTextAt(client, 300, 450, "历练值", 0xF8F8F8, underlined);  // the ranking is open
+    });
+    GameWindow = game;
+    GameRect.set({1, 1, 1000, 600});
+    auto leftDowns = [&] {
+        size_t n = 0;
+        for (const sim::PostedMessage& m : desktop.Messages(game)) n += m.message == msg::LeftDown;
+        return n;
+    };
+
+    platform::Thread first = platform::StartThread([] { ClickControl("按钮3"); });
+    platform::SleepMs(3000);
+    ASSERT_EQ(ControlText("按钮3"), "重复点会出错") << "the first fill is under way";
+    const int64_t clickedAt = platform::MonotonicMs();
+    ClickControl("按钮3");
+    EXPECT_EQ(platform::MonotonicMs() - clickedAt, 0) << "the second click returns at once";
+    EXPECT_EQ(ControlText("按钮3"), "重复点会出错") << "and leaves the first fill's caption";
+    first.Join();
+    EXPECT_EQ(ControlText("按钮3"), "一键占补");
+    EXPECT_EQ(leftDowns(), 41u) << "one fill: ten rounds of three tries and a closing click, and the last click";
+
+    ClickControl("按钮3");  // a later click fills again
+    EXPECT_EQ(leftDowns(), 82u);
+    GameWindow = 0;
 }
