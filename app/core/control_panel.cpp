@@ -11,7 +11,9 @@
 #include "engine/activity_log.h"
 #include "engine/capture_test_button.h"
 #include "engine/click_helpers.h"
+#include "engine/pictures.h"
 #include "engine/recognition_pictures.h"
+#include "engine/run_control.h"
 #include "gamewindow/background.h"
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
@@ -132,12 +134,15 @@ std::map<std::string, std::function<void()>>& ButtonActions() {
 std::function<void()> PanelButtonAction(const std::string& name) {
     static const std::map<std::string, std::function<void()>> own = {
         {"按钮_开始挂机", StartButtonClick},
-        {"按钮3", OneClickFill},
+        {"按钮3", [] { RunStoppableHere(OneClickFill); }},  // on the UI thread: closing the window stops it
         {"按钮1", [] { RunButtonRoutine("按钮1", [] { Routines().chainClimb(); }); }},
         {"按钮4", [] { RunButtonRoutine("按钮4", [] { Routines().pirateTrials(); }); }},
         {"按钮2", [] { RunButtonRoutine("按钮2", [] { Routines().bossAlreadyInside(); }); }},
         {"无延时加载", [] { OnOwnThread([] { Routines().loadQuestionBank(); }); }},
-        {"答题", [] { OnOwnThread([] { Routines().answerQuiz(); }); }},
+        {"答题", [] { OnOwnThread([] {
+             PrepareTemplates();  // built by a worker of the window's creation: the quiz waits for them
+             Routines().answerQuiz();
+         }); }},
         {"超文本浏览框_技术支持", [] { OpenSupportLink(ControlText("超文本浏览框_技术支持")); }},
         {"按钮_后台", ToggleBackground},
         {"按钮_重新获取游戏窗口", [] { 按钮_重新获取游戏窗口_Click(); }},
@@ -217,6 +222,11 @@ void EditControlText(const std::string& name, const std::string& text) {
 }
 
 void ControlWindowCloseRequest() {
+    // Closing ends the program: whatever runs is stopped first (a held key released on its way
+    // out), so that nothing goes on playing once the window is gone.
+    const bool running = ControlText("按钮_开始挂机") == StopCaption;
     StopButtonRoutines();
+    StopEveryRunThread(CloseStopWaitMs);
+    if (running) AppendLog("关闭程序,已停止挂机");
     SaveSettings();
 }

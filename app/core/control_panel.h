@@ -23,6 +23,8 @@ void SetButtonAction(const std::string& name, std::function<void()> action);
 // boxes while "选择框_完成所有日常" is ticked.
 void ApplyMirroredSettings();
 
-// The window is asked to close: stops the buttons' runs and saves the settings when
-// "选择框_记忆配置" is ticked. The caller then ends the program.
+// The window is asked to close: stops every run thread (the run's, the buttons' routines) and the
+// one-click fill that runs on the UI thread, waiting up to CloseStopWaitMs for them, then saves the
+// settings when "选择框_记忆配置" is ticked. The caller then ends the program.
+constexpr int CloseStopWaitMs = 3000;
 void ControlWindowCloseRequest();

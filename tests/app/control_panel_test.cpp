@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <fstream>
 #include <set>
 
 #include "app/core/control_table.h"
 #include "engine/click_helpers.h"
 #include "engine/recognition_pictures.h"
+#include "engine/run_control.h"
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
 #include "run/run_fixture.h"
@@ -132,4 +135,35 @@ TEST_F(ControlPanel, ClicksMirrorTheirControlsIntoGlobals) {
     }
     EditControlText("编辑框_喊话内容1", "组队来");
     EXPECT_EQ(ShoutText.get(), "组队来");
+}
+
+// Closing the window while a run goes on and the one-click fill waits on the UI thread: both are
+// stopped before the program ends, and the settings are saved after that.
+TEST_F(ControlPanel, CloseStopsTheRunAndTheFillOnTheUiThreadFirst) {
+    TickOnly({"选择框_循环执行", "选择框_每日珍品", "选择框_记忆配置"});
+    routineMs = 60'000;
+    ClickControl("按钮_开始挂机");
+    platform::SleepMs(500);
+    ASSERT_TRUE(IsRunThreadRunning(DispatcherThread.get()));
+
+    std::atomic<bool> fillEnded{false};
+    platform::Thread ui = platform::StartThread([&] {
+        RunStoppableHere([] { Delay(3'600'000); });  // as the fill waits inside its rounds
+        fillEnded = true;
+    });
+    platform::SleepMs(500);
+    ClickControl("选择框_宠物天堂");
+
+    const int64_t closedAt = platform::MonotonicMs();
+    ControlWindowCloseRequest();
+    EXPECT_LT(platform::MonotonicMs() - closedAt, 100);
+    EXPECT_FALSE(IsRunThreadRunning(DispatcherThread.get()));
+    ui.Join();
+    EXPECT_TRUE(fillEnded);
+    const std::vector<std::string> lines = ActivityLogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("关闭程序,已停止挂机"), std::string::npos) << lines.back();
+    std::ifstream saved(folder + "/program/Tarnu_kqpdn.ini", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(text.find("选择框_宠物天堂=1"), std::string::npos) << text;
 }
