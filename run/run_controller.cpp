@@ -2,6 +2,7 @@
 
 #include "engine/activity_log.h"
 #include "engine/frozen_game.h"
+#include "engine/pictures.h"
 #include "engine/run_control.h"
 #include "gamewindow/settings_globals.h"
 #include "run/button_runs.h"
@@ -21,6 +22,9 @@ void RestartSlot(Shared<RunThread>& slot, std::function<void()> body) {
     StopRunThread(previous);
     slot.set(StartRunThread([previous, body = std::move(body)]() mutable {
         WaitForRunThread(previous);
+        // The picture and digit templates are built by a worker of the window's creation; a run
+        // started at once must not read them while they are written.
+        PrepareTemplates();
         body();
     }));
 }

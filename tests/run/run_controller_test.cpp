@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/capture.h"
+#include "engine/pictures.h"
 #include "gamewindow/settings_globals.h"
 #include "run/run_controller.h"
 #include "run_fixture.h"
@@ -115,4 +116,19 @@ TEST_F(RunController, ConfirmBoxGivesTheButtonNumberFromZero) {
     EXPECT_EQ(seen.messageBoxes[1].caption, "标题");
     EXPECT_EQ(seen.messageBoxes[1].owner, 7u);
     EXPECT_EQ(seen.messageBoxes[1].timeoutMs, 3000);
+}
+
+// The templates are built by a worker of the window's creation that nothing else waits for: a run
+// started at once must wait for them rather than read them half-written. Meaningful in a process
+// where nothing has built them yet (ctest runs it so, on its own).
+TEST_F(RunController, RunThreadsStartOnlyOnceTheTemplatesAreBuilt) {
+    if (TemplatesReady()) GTEST_SKIP() << "an earlier test of this process built the templates";
+    std::atomic<int> readyAtStart{-1};
+    Routines().dailyTreasure = [&] {
+        readyAtStart = TemplatesReady() && FillIcon.valid() ? 1 : 0;
+        Delay(100);
+    };
+    StartButtonClick();
+    platform::SleepMs(500);
+    EXPECT_EQ(readyAtStart, 1);
 }
