@@ -7,6 +7,7 @@
 #include "app/core/control_table.h"
 #include "app/core/log_file.h"
 #include "app/core/settings_file.h"
+#include "app/core/startup_config.h"
 #include "app/core/support_link.h"
 #include "engine/activity_log.h"
 #include "engine/capture_test_button.h"
@@ -190,6 +191,7 @@ void CreateControlPanel() {
         state.radioGroup = control.radioGroup;
         DefineControl(control.name, state);
     }
+    SetControlText("超文本浏览框_技术支持", SupportPageAddress());
     ConnectActivityLog();
     LoadSettings();
     ApplyMirroredSettings();

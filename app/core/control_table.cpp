@@ -122,7 +122,8 @@ const ControlSpec Table[] = {
     {"选择框_保存识别截图", K::CheckBox, "保存识别截图", 4, {4, 238, 120, 18}},
 
     // --- tab 5: support
-    {"超文本浏览框_技术支持", K::WebView, SupportPageAddress, 5, {8, 8, 524, 40}},
+    // Its text is the page's address, from the configuration (SupportPageAddress).
+    {"超文本浏览框_技术支持", K::WebView, "", 5, {0, 0, 542, 256}},
 
     // --- bottom strip
     {"按钮_开始挂机", K::Button, "开始挂机", BottomStrip, {4, 315, 90, 24}},

@@ -34,5 +34,3 @@ std::span<const ControlSpec> ControlTable();
 // The entry of that name, or null.
 const ControlSpec* FindControlSpec(const char* name);
 
-// The address the support tab shows and opens (configuration).
-constexpr const char* SupportPageAddress = "https://quillet.example.com/support/velmora";

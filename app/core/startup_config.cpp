@@ -12,17 +12,18 @@ constexpr const char* DefaultSearchPage =
     "https://www.bing.com/search?q=Tarnu%E6%B8%B8%E6%88%8F%E6%B5%8F%E8%A7%88%E5%99%A8";
 constexpr const char* DefaultDownloadCentre = "https://quillet.example.com/kzzx/";
 
-std::string Configured(const char* key, const char* fallback) {
+std::string Configured(const char* section, const char* key, const char* fallback) {
     const std::string path = platform::PathInFolder(platform::ProgramFolder(), StartupConfigFileName);
     std::vector<uint8_t> bytes;
     const int64_t size = platform::FileSize(path);
     if (size < 0 || size > StartupConfigFileLimit || !platform::ReadFileBytes(path, bytes)) return fallback;
-    const std::string value = IniValue(std::string(bytes.begin(), bytes.end()), StartupConfigSection, key);
+    const std::string value = IniValue(std::string(bytes.begin(), bytes.end()), section, key);
     return value.empty() ? fallback : value;
 }
 
 }  // namespace
 
-std::string UpdateServerAddress() { return Configured("UpdateServer", ""); }
-std::string DownloadCentreAddress() { return Configured("DownloadCentre", DefaultDownloadCentre); }
-std::string BrowserSearchPageAddress() { return Configured("BrowserSearchPage", DefaultSearchPage); }
+std::string UpdateServerAddress() { return Configured(StartupConfigSection, "UpdateServer", ""); }
+std::string DownloadCentreAddress() { return Configured(StartupConfigSection, "DownloadCentre", DefaultDownloadCentre); }
+std::string BrowserSearchPageAddress() { return Configured(StartupConfigSection, "BrowserSearchPage", DefaultSearchPage); }
+std::string SupportPageAddress() { return Configured("Support", "Page", ""); }

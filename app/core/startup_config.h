@@ -1,6 +1,8 @@
-// Addresses the start-up sequence and the update check use. Each is configuration: the default
-// here, or the key of the same name in section "[Update]" of "QuilletUpdate.ini" next to the
-// program. The update server has no default: without one configured, no check is made.
+// Addresses the start-up sequence, the update check and the support tab use. Each is
+// configuration: the default here, or its key in "QuilletUpdate.ini" next to the program (section
+// "[Update]", and "[Support]" for the support page). The update server and the support page have
+// no default: without an update server no check is made, without a support page the support tab
+// says so.
 #pragma once
 
 #include <string>
@@ -16,3 +18,5 @@ std::string UpdateServerAddress();
 std::string DownloadCentreAddress();
 // The web search for "Tarnu游戏浏览器" offered when no game browser is installed.
 std::string BrowserSearchPageAddress();
+// The distributor's support page shown in the support tab ("Page" in section "[Support]").
+std::string SupportPageAddress();

@@ -57,7 +57,10 @@ float VersionNumber(const std::string& text) {
 
 void UpdateCheck() {
     const std::string server = UpdateServerAddress();
-    if (server.empty()) return;
+    if (server.empty()) {
+        AppendLog(NoUpdateServerLine);
+        return;
+    }
     std::vector<uint8_t> answer;
     std::string base = server;
     while (!base.empty() && base.back() == '/') base.pop_back();

@@ -10,6 +10,8 @@ constexpr const char* LocalVersion = "2.2";
 constexpr const char* UpdateDescriptorPath = "/server_updata.ini";
 // A larger answer is no update descriptor: it is not read.
 constexpr size_t UpdateDescriptorLimit = 64 * 1024;
+// Logged at start when no update server is configured (see startup_config.h).
+constexpr const char* NoUpdateServerLine = "未配置更新服务器(QuilletUpdate.ini),不检查新版本";
 // Between opening the download page and ending the program.
 constexpr int UpdateEndDelayMs = 2500;
 

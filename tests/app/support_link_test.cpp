@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/core/startup_config.h"
 #include "app/core/support_link.h"
 #include "gamewindow/window_globals.h"
 #include "run/run_fixture.h"
@@ -60,9 +63,20 @@ TEST_F(SupportLink, ChromeArgumentAloneChoosesTheChromeEdition) {
     }
 }
 
-TEST_F(SupportLink, ClickingTheSupportViewOpensItsAddress) {
+// The support page is configuration with no default: the view holds the configured address,
+// and without one there is nothing to open.
+TEST_F(SupportLink, ClickingTheSupportViewOpensTheConfiguredAddress) {
+    EXPECT_EQ(ControlText("超文本浏览框_技术支持"), "");
+    ClickControl("超文本浏览框_技术支持");
+    EXPECT_TRUE(sim::Dialogs().shellOpens.empty());
+
+    std::ofstream(folder + "/program/" + StartupConfigFileName, std::ios::binary)
+        << "[Update]\r\nUpdateServer=\r\n[Support]\r\nPage = https://support.example.org/velmora\r\n";
+    ClearControls();
+    CreateControlPanel();
+    EXPECT_EQ(ControlText("超文本浏览框_技术支持"), "https://support.example.org/velmora");
     ClickControl("超文本浏览框_技术支持");
     const auto opens = sim::Dialogs().shellOpens;
     ASSERT_EQ(opens.size(), 1u);
-    EXPECT_EQ(opens[0].parameters, std::string("\"") + ControlText("超文本浏览框_技术支持") + "\"");
+    EXPECT_EQ(opens[0].parameters, "\"https://support.example.org/velmora\"");
 }

@@ -112,9 +112,12 @@ TEST_F(UpdateCheckTest, NoServerConfiguredOrServerDownMeansNoOffer) {
         LoopbackServer gone(200, Descriptor("9"));
         closedPort = gone.port();
     }
+    EXPECT_EQ(ActivityLogLines(), (std::vector<std::string>{std::string("[9:5]") + NoUpdateServerLine}))
+        << "said at each start without a server (the repeat of the same line is dropped)";
     Configure("http://127.0.0.1:" + std::to_string(closedPort));
     UpdateCheck();
     EXPECT_TRUE(sim::Dialogs().messageBoxes.empty());
+    EXPECT_EQ(ActivityLogLines().size(), 1u) << "a server that does not answer is not worth a line";
     EXPECT_EQ(desktop.ProgramEnds(), 0);
 }
 
