@@ -39,7 +39,7 @@ private:
 };
 
 std::vector<uint8_t> TrayIconFile() {
-    auto bytes = EmbeddedResource("tray_icon.ico");
+    auto bytes = EmbeddedResource("quillet.ico");
     return {bytes.begin(), bytes.end()};
 }
 
