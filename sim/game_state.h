@@ -15,6 +15,7 @@
 #include "sim/story.h"
 #include "sim/timed_events.h"
 #include "sim/trade.h"
+#include "sim/trial_ranking.h"
 #include "sim/world_map.h"
 
 namespace sim {
@@ -51,6 +52,7 @@ enum class Action : int {
     Story,   // the main story's windows and dungeons; the index is a StoryButton
     PetParadise,  // the stage panel and its stages; the index is a PetParadiseButton
     TimedEvent,  // the notices, the boss instance, the chest and bag windows; the index is a TimedTarget
+    TrialRanking,  // the trial ranking's icon and buttons; the index is a TrialRankingButton
 };
 
 // One line of the activity panel's lists: a quest chain with its count for today.
@@ -177,6 +179,7 @@ struct GameState {
 
     NpcDialog dialog;
     Escort escort;
+    TrialRanking trialRanking;
     OfferDialog offers;
     DungeonWorld dungeon;
     Quiz quiz;

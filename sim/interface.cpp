@@ -11,6 +11,7 @@
 #include "sim/story.h"
 #include "sim/timed_events.h"
 #include "sim/trade.h"
+#include "sim/trial_ranking.h"
 #include "sim/world_map.h"
 
 namespace sim {
@@ -265,6 +266,7 @@ Scene BuildScene(const GameState& s) {
     AddPetParadise(scene, s);
     AddStory(scene, s);
     AddTimedEvents(scene, s);
+    AddTrialRanking(scene, s);
     AddOverlays(scene, s);
     return scene;
 }

@@ -13,6 +13,7 @@
 #include "sim/story.h"
 #include "sim/timed_events.h"
 #include "sim/trade.h"
+#include "sim/trial_ranking.h"
 #include "sim/world_map.h"
 
 namespace sim {
@@ -279,6 +280,7 @@ void DoAction(GameState& s, Action action, int index, int64_t now) {
         case Action::Story: StoryAction(s, index, now); break;
         case Action::PetParadise: PetParadiseAction(s, index, now); break;
         case Action::TimedEvent: TimedEventAction(s, index, now); break;
+        case Action::TrialRanking: TrialRankingAction(s, index, now); break;
         case Action::Revive:
             s.dead = false;
             Record(s, now, "revived");
