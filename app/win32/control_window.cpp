@@ -13,7 +13,9 @@
 #include "app/core/control_table.h"
 #include "app/core/log_file.h"
 #include "app/core/startup.h"  // BackgroundHotKeyId: F10, registered at the window's creation
+#include "app/win32/support_view.h"
 #include "engine/activity_log.h"
+#include "engine/run_control.h"
 #include "gamewindow/background.h"
 #include "gamewindow/geometry_watch.h"
 #include "gamewindow/window_globals.h"
@@ -27,6 +29,7 @@ constexpr UINT LogChangedMessage = WM_APP + 2;    // lines for the list box are 
 constexpr int FirstControlId = 1000;
 constexpr UINT_PTR GeometryTimerId = 1;  // "时钟_界面相关"
 constexpr int GeometryTimerMs = 500;
+constexpr wchar_t PreviousProcedureProperty[] = L"QuilletPreviousProcedure";
 
 std::wstring Widen(const std::string& text) {
     if (text.empty()) return std::wstring();
@@ -68,6 +71,10 @@ struct WindowState {
     int shownTab = 0;
     std::vector<BuiltControl> controls;  // index + FirstControlId = control id
     bool applyingStates = false;         // edits made from the states are not the player's
+    // While a button's routine, the hot key or the tray icon is being handled (their waits handle
+    // messages), a close request waits for it to unwind: closing then happens on the way out.
+    int busy = 0;
+    bool closePending = false;
     std::atomic<bool> syncPosted{false};
     std::mutex logLock;
     std::deque<std::pair<LogChange, std::string>> logQueue;
@@ -80,16 +87,7 @@ WindowState& Window() {
 
 int Scale(int value) { return MulDiv(value, Window().dpi, 96); }
 
-int WindowDpi(HWND window) {
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    auto getDpi = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpi && window) return int(getDpi(window));
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
+int WindowDpi(HWND window) { return platform::WindowDpi(platform::WindowHandle(window)); }
 
 // The client rectangle of a control: tab pages sit in the tab control's display area.
 RECT ControlRect(const ControlSpec& entry) {
@@ -119,7 +117,6 @@ WindowKind KindOf(ControlKind kind) {
         case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX};
         case ControlKind::ComboBox: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
         case ControlKind::ListBox: return {L"LISTBOX", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY};
-        case ControlKind::WebView: return {L"BUTTON", BS_PUSHBUTTON | BS_LEFT | WS_TABSTOP};  // the address, opened on click
         case ControlKind::TabControl: return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP};
         default: return {L"STATIC", SS_LEFT};
     }
@@ -138,6 +135,19 @@ void ShowTabPage(int tab) {
         c.shownVisible = ShouldShow(c, tab);
         ShowWindow(c.window, c.shownVisible ? SW_SHOW : SW_HIDE);
     }
+}
+
+// A text the program set (a restored setting, a caption): an edit box keeps its caret and
+// selection where they were, as the player left them.
+void ShowText(const BuiltControl& c, const std::string& text) {
+    if (c.entry->kind != ControlKind::EditBox) {
+        SetWindowTextW(c.window, Widen(text).c_str());
+        return;
+    }
+    DWORD start = 0, end = 0;
+    SendMessageW(c.window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    SetWindowTextW(c.window, Widen(text).c_str());
+    SendMessageW(c.window, EM_SETSEL, start, end);
 }
 
 // Makes every window control show its state.
@@ -163,7 +173,9 @@ void ApplyStates() {
         }
         if (c.shownEnabled != state.enabled) EnableWindow(c.window, state.enabled);
         c.shownEnabled = state.enabled;
-        if (state.kind != ControlKind::ComboBox && c.shownText != state.text) SetWindowTextW(c.window, Widen(state.text).c_str());
+        // The combo box holds no text of its own, and the support view shows its page.
+        if (state.kind != ControlKind::ComboBox && state.kind != ControlKind::WebView && c.shownText != state.text)
+            ShowText(c, state.text);
         c.shownText = state.text;
     }
     w.applyingStates = false;
@@ -189,6 +201,57 @@ void ApplyLogChanges() {
     if (count > 0) SendMessageW(list, LB_SETCURSEL, WPARAM(count - 1), 0);
 }
 
+// Group boxes and the caption-less label of the daily-activities tab lie behind other controls and
+// paint nothing inside themselves: they fill their background, so that no part of a page is left
+// unpainted (the tab control and the window paint around their siblings, not under them).
+bool LiesBehindOthers(const ControlSpec& entry) {
+    return entry.kind == ControlKind::GroupBox || (entry.kind == ControlKind::Label && *entry.caption == '\0');
+}
+
+LRESULT CALLBACK BackgroundFillingProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(control, PreviousProcedureProperty));
+    if (message == WM_ERASEBKGND) {
+        RECT client;
+        GetClientRect(control, &client);
+        FillRect(HDC(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(control, GWLP_WNDPROC, LONG_PTR(previous));
+        RemovePropW(control, PreviousProcedureProperty);
+    }
+    return previous ? CallWindowProcW(previous, control, message, wParam, lParam)
+                    : DefWindowProcW(control, message, wParam, lParam);
+}
+
+// The tab control's pane is the pages' background: themed, it is drawn in the window colour, which
+// would show the controls' dialog-coloured backgrounds as grey boxes on white. It is given the
+// dialog background after the tab control has drawn its tabs and frame.
+LRESULT CALLBACK TabPaneProcedure(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(tabs, PreviousProcedureProperty));
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(tabs, GWLP_WNDPROC, LONG_PTR(previous));
+        RemovePropW(tabs, PreviousProcedureProperty);
+    }
+    const LRESULT result = previous ? CallWindowProcW(previous, tabs, message, wParam, lParam)
+                                    : DefWindowProcW(tabs, message, wParam, lParam);
+    if (message == WM_PAINT || message == WM_PRINTCLIENT) {
+        RECT pane;
+        GetClientRect(tabs, &pane);
+        TabCtrl_AdjustRect(tabs, FALSE, &pane);
+        // The tab control clips its siblings, so the pages' controls above it are left alone.
+        HDC dc = message == WM_PRINTCLIENT ? HDC(wParam) : GetDC(tabs);
+        FillRect(dc, &pane, GetSysColorBrush(COLOR_BTNFACE));
+        if (message == WM_PAINT) ReleaseDC(tabs, dc);
+    }
+    return result;
+}
+
+void Subclass(HWND control, WNDPROC procedure) {
+    SetPropW(control, PreviousProcedureProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(control, GWLP_WNDPROC)));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, LONG_PTR(procedure));
+}
+
 void CreateControls(HWND window) {
     WindowState& w = Window();
     HINSTANCE instance = HINSTANCE(GetWindowLongPtrW(window, GWLP_HINSTANCE));
@@ -197,6 +260,7 @@ void CreateControls(HWND window) {
                              Scale(TabControlPlace.x), Scale(TabControlPlace.y), Scale(TabControlPlace.w),
                              Scale(TabControlPlace.h), window, HMENU(INT_PTR(FirstControlId - 1)), instance, nullptr);
     SendMessageW(w.tabs, WM_SETFONT, WPARAM(w.font), TRUE);
+    Subclass(w.tabs, TabPaneProcedure);
     for (size_t i = 0; i < TabCaptions.size(); ++i) {
         std::wstring caption = Widen(TabCaptions[i]);
         TCITEMW item = {};
@@ -211,12 +275,19 @@ void CreateControls(HWND window) {
             continue;
         }
         if (entry.kind == ControlKind::Timer) continue;
-        const WindowKind kind = KindOf(entry.kind);
         const RECT r = ControlRect(entry);
         const int id = FirstControlId + int(w.controls.size());
-        HWND control = CreateWindowExW(entry.kind == ControlKind::EditBox ? WS_EX_CLIENTEDGE : 0, kind.className,
-                                       Widen(entry.caption).c_str(), WS_CHILD | kind.style, r.left, r.top,
-                                       r.right - r.left, r.bottom - r.top, window, HMENU(INT_PTR(id)), instance, nullptr);
+        HWND control = nullptr;
+        if (entry.kind == ControlKind::WebView) {
+            control = CreateSupportView(window, id, r, ControlText(entry.name));
+        } else {
+            const WindowKind kind = KindOf(entry.kind);
+            control = CreateWindowExW(entry.kind == ControlKind::EditBox ? WS_EX_CLIENTEDGE : 0, kind.className,
+                                      Widen(entry.caption).c_str(), WS_CHILD | WS_CLIPSIBLINGS | kind.style, r.left,
+                                      r.top, r.right - r.left, r.bottom - r.top, window, HMENU(INT_PTR(id)), instance,
+                                      nullptr);
+            if (LiesBehindOthers(entry)) Subclass(control, BackgroundFillingProcedure);
+        }
         SendMessageW(control, WM_SETFONT, WPARAM(w.font), TRUE);
         w.controls.push_back({&entry, control, entry.caption, true});
     }
@@ -226,7 +297,11 @@ void CreateControls(HWND window) {
         if (name == "选择框_靠边") ::选择框_靠边.store(platform::WindowHandle(c.window));
     }
     ::高级选项架1.store(platform::WindowHandle(w.tabs));
-    // The tab control lies under its pages' controls.
+    // Under the pages' controls lie the group boxes (an outer one below the one inside it), and
+    // under everything the tab control.
+    for (auto c = w.controls.rbegin(); c != w.controls.rend(); ++c)
+        if (c->window != w.tabs && LiesBehindOthers(*c->entry))
+            SetWindowPos(c->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(w.tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowTabPage(0);
 }
@@ -253,18 +328,47 @@ HFONT MakeFont(int dpi) {
     return CreateFontIndirectW(&font);
 }
 
+// Held while the window handles something that may wait with the window's messages handled (a
+// button's routine, the background toggle): a close request meanwhile is carried out on the way
+// out, once that has unwound.
+struct Busy {
+    Busy() { Window().busy += 1; }
+    ~Busy() {
+        WindowState& w = Window();
+        if (--w.busy == 0 && w.closePending && w.window) {
+            w.closePending = false;
+            PostMessageW(w.window, WM_CLOSE, 0, 0);
+        }
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
 void OnCommand(WPARAM wParam) {
     WindowState& w = Window();
     const int index = int(LOWORD(wParam)) - FirstControlId;
     if (index < 0 || size_t(index) >= w.controls.size() || w.applyingStates) return;
-    const BuiltControl& c = w.controls[size_t(index)];
+    BuiltControl& c = w.controls[size_t(index)];
     const WORD code = HIWORD(wParam);
     if (c.entry->kind == ControlKind::EditBox) {
-        if (code == EN_CHANGE) EditControlText(c.entry->name, Narrow(WindowText(c.window)));
+        if (code != EN_CHANGE) return;
+        // The player's typing is in the control already: noted as shown, it is never written back
+        // (a text set puts the caret at the start, so "123" came out "321").
+        c.shownText = Narrow(WindowText(c.window));
+        EditControlText(c.entry->name, c.shownText);
         return;
     }
-    if (code == BN_CLICKED) ClickControl(c.entry->name);
-    ApplyStates();
+    if (code == BN_CLICKED) {  // also a click on the support view's link text
+        Busy busy;
+        ClickControl(c.entry->name);
+    }
+    if (w.window) ApplyStates();
+}
+
+void ScaleMinimumSize(MINMAXINFO* info) {
+    // The docked strip is smaller than the system's smallest window with a caption.
+    info->ptMinTrackSize.x = Scale(DockedLayout.windowWidth);
+    info->ptMinTrackSize.y = Scale(DockedLayout.windowHeight);
 }
 
 LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -288,6 +392,14 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
             FillRect(HDC(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
             return 1;
         }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            // Texts, boxes and buttons show the dialog background behind them, themed or not.
+            SetBkColor(HDC(wParam), GetSysColor(COLOR_BTNFACE));
+            return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+        case WM_GETMINMAXINFO:
+            ScaleMinimumSize(reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
         case WM_NOTIFY: {
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
             if (header->hwndFrom == w.tabs && header->code == TCN_SELCHANGE) {
@@ -295,17 +407,24 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
                 SetControlSelection(TabControlName, tab);
                 ShowTabPage(tab);
             }
+            if (IsSupportLinkText(header->hwndFrom) && (header->code == NM_CLICK || header->code == NM_RETURN))
+                OnCommand(MAKEWPARAM(UINT(header->idFrom), BN_CLICKED));
             return 0;
         }
         case WM_TIMER:
             if (wParam == GeometryTimerId) GeometryWatchTick();
             return 0;
         case platform::HotKeyMessage:
-            if (wParam == BackgroundHotKeyId) ToggleBackground();
+            if (wParam == BackgroundHotKeyId) {
+                Busy busy;
+                ToggleBackground();
+            }
             return 0;
-        case platform::TrayIconMessage:
+        case platform::TrayIconMessage: {
+            Busy busy;
             OnTrayIconEvent(lParam);
             return 0;
+        }
         case SyncControlsMessage:
             ApplyStates();
             return 0;
@@ -322,14 +441,24 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
             SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
             LayOut();
+            if (IsTicked("选择框_靠边")) 选择框_靠边_Click(true);  // the docked strip at the new scale
             return 0;
         }
         case WM_CLOSE:
+            // Closing always ends the program, the run stopped first. Inside a routine that waits
+            // with the messages handled (the one-click fill, the background toggle), the stop
+            // unwinds it and the close follows on the way out.
+            if (w.busy > 0) {
+                StopEveryRunThread(0);
+                w.closePending = true;
+                return 0;
+            }
             ControlWindowCloseRequest();
             DestroyWindow(window);
             return 0;
         case WM_DESTROY:
             KillTimer(window, GeometryTimerId);
+            DestroySupportView();
             platform::UnregisterHotKey(platform::WindowHandle(window), BackgroundHotKeyId);
             SetControlListener(nullptr);
             SetActivityLogListener(nullptr);
@@ -345,7 +474,7 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
 }  // namespace
 
 HWND CreateControlWindow(HINSTANCE instance, int x, int y) {
-    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&classes);
     CreateControlPanel();
 
@@ -355,7 +484,11 @@ HWND CreateControlWindow(HINSTANCE instance, int x, int y) {
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
     windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    // The program's icon, in the sizes of the caption and the taskbar.
+    windowClass.hIcon = HICON(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                         GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    windowClass.hIconSm = HICON(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                           GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     windowClass.lpszClassName = WindowClassName;
     RegisterClassExW(&windowClass);
 
