@@ -54,6 +54,8 @@ on_display() {
     limit=300
     [ "$name" = wine_e2e_test ] && limit=900
     [ "$name" = wine_play_test ] && limit=1500
+    # The control window's player scenarios (real quillet.exe runs typed into, closed and scaled).
+    [ "$name" = wine_control_window_test ] && limit=600
     output=$(cd "$build/tests/wine" && timeout "$limit" wine "$program" 2>>"$logs/$name-$depth.log" | tr -d '\r')
     code=$?
     printf '%s\n' "$output" | grep -v '^wine: [0-9]* passed, [0-9]* failed$' | sed '/^$/d'

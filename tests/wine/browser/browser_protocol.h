@@ -6,6 +6,8 @@
 //   "events PATH"     the same with all of the game's events
 //   "trade N"         today's first N trade runs made (0 to 5), as a player may have made them
 //   "picture PATH"    writes the game's current frame to PATH as a PNG
+//   "ranking"         shows the trial ranking's icon in the top bar (the one-click fill's page)
+//   "dailyloop N"     today's activity panel, and the daily loop under way at ring N of 20
 // The reply (the message's result) is 1 when the command was done, else 0.
 #pragma once
 

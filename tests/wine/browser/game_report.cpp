@@ -72,6 +72,7 @@ void WriteGameReport(const sim::GameState& s, std::ostream& out, size_t lastEven
         << '\n';
     out << "quiz_open=" << (s.quiz.open ? 1 : 0) << "\nquiz_questions=" << s.quiz.questions.size()
         << "\nquiz_current=" << s.quiz.current << "\nquiz_correct=" << s.quiz.correct << '\n';
+    out << "trial_places=" << s.trialRanking.placesTaken << '\n';
     out << "chat_lines=" << s.chat.size() << '\n';
     out << "events=" << s.events.size() << '\n';
     const size_t shown = std::min(s.events.size(), lastEvents);

@@ -120,6 +120,21 @@ bool RunCommand(const std::string& command) {
         InvalidateRect(Windows.plugin, nullptr, FALSE);
         return true;
     }
+    if (verb == "dailyloop") {
+        const int ring = std::atoi(rest.c_str());
+        if (ring < 1 || ring > 20) return false;
+        sim::ChangeGame(*TheGame, [ring](sim::GameState& s) {
+            sim::StandardPanel(s);
+            sim::DailyLoopAccepted(s, ring, 20, 3);
+        });
+        InvalidateRect(Windows.plugin, nullptr, FALSE);
+        return true;
+    }
+    if (verb == "ranking") {
+        sim::ChangeGame(*TheGame, [](sim::GameState& s) { s.trialRanking.iconShown = true; });
+        InvalidateRect(Windows.plugin, nullptr, FALSE);
+        return true;
+    }
     if (verb == "trade") {
         const int done = std::atoi(rest.c_str());
         if (rest.empty() || done < 0 || done >= sim::TradeDailyLimit) return false;

@@ -1,6 +1,8 @@
-// wine_control_window_test: the real control window, built from the control table, on each of
-// its six tabs. Each tab's picture is saved as control_window_tab<N>_<depth>bpp.png in the
-// current folder, so that the layout can be looked at.
+// wine_control_window_test: the control window built in this process from the control table (the
+// activity log's list, a check box both ways), then the real quillet.exe as a player uses it:
+// real X clicks and key presses, its close button, the display at 150%. Pictures of every tab and
+// of the docked, typed and scaled windows go to the wine-logs folder, named
+// control_window_<what>_<depth>bpp.png, so that they can be looked at.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -8,12 +10,10 @@
 
 #include "app/core/control_table.h"
 #include "app/win32/control_window.h"
-#include "platform/platform.h"
+#include "control_window/player_checks.h"
 #include "engine/activity_log.h"
-#include "engine/capture.h"
 #include "run/controls.h"
 #include "support/check.h"
-#include "support/pictures.h"
 #include "support/test_window.h"
 
 namespace {
@@ -45,22 +45,10 @@ bool ListLineEndsWith(HWND list, int index, const std::string& text) {
     return seen.size() >= text.size() && seen.compare(seen.size() - text.size(), text.size(), text) == 0;
 }
 
-// The window as it shows on the screen, child controls included (a window's own picture
-// service leaves the children out).
-PixelImage PictureOf(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    winetest::PumpMessagesFor(100);
-    RECT r;
-    GetWindowRect(window, &r);
-    return winetest::ScreenPicture(r);
-}
-
-}  // namespace
-
-int main() {
+void TheWindowInThisProcess() {
     HWND window = CreateControlWindow(GetModuleHandleW(nullptr), 5, 125);
     CHECK(window != nullptr);
-    if (!window) return winetest::Summary();
+    if (!window) return;
     winetest::PumpMessagesFor(300);
 
     wchar_t title[256];
@@ -86,22 +74,6 @@ int main() {
     CHECK_SAID(first + 1 < count && ListLineEndsWith(list, first + 1, "第二行"), std::to_string(count) + " lines");
     CHECK(list && count > 0 && SendMessageW(list, LB_GETCURSEL, 0, 0) == count - 1);
 
-    const std::string depth = std::to_string(DisplayBitsPerPixel()) + "bpp";
-    const char* probes[6] = {"开启主线任务", "经验试炼", "宠物天堂（英雄）", "自动喊话", "", SupportPageAddress};
-    for (int tab = 0; tab < 6; ++tab) {
-        ShowControlTab(window, tab);
-        winetest::PumpMessagesFor(200);
-        CHECK(TabCtrl_GetCurSel(tabs) == tab);
-        if (*probes[tab]) {
-            HWND probe = ChildWithText(window, probes[tab]);
-            CHECK_SAID(probe && IsWindowVisible(probe), std::string("tab ") + std::to_string(tab) + ": " + probes[tab]);
-        }
-        const PixelImage picture = PictureOf(window);
-        CHECK_SAID(!picture.empty(), "picture of tab " + std::to_string(tab));
-        const std::string file = "control_window_tab" + std::to_string(tab) + "_" + depth + ".png";
-        CHECK_SAID(platform::WritePngFile(file, picture), file);
-    }
-
     // A click on a real check box reaches the control's state, and back.
     ShowControlTab(window, 0);
     winetest::PumpMessagesFor(100);
@@ -117,5 +89,17 @@ int main() {
         CHECK(SendMessageW(trade, BM_GETCHECK, 0, 0) == BST_UNCHECKED);
     }
     DestroyWindow(window);
+    winetest::PumpMessagesFor(100);
+}
+
+}  // namespace
+
+int main() {
+    TheWindowInThisProcess();
+    playerchecks::TabsAsThePlayerSeesThem();
+    playerchecks::TypingIsShownAndSavedAsTyped();
+    playerchecks::ClosingDuringTheFillEndsTheProgram();
+    playerchecks::RestartKeepsThresholdModeAndDock();
+    playerchecks::DockAndUndockAtOneHundredFiftyPercent();
     return winetest::Summary();
 }

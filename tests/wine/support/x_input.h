@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace xinput {
 
@@ -13,11 +14,19 @@ namespace xinput {
 // The calling thread's messages are handled meanwhile.
 bool Shell(const std::string& command, int timeoutMs = 20000);
 
-// A left click at the screen point (Wine's screen is the X screen).
+// A left click at the screen point (Wine's screen is the X screen). Two clicks at one place are
+// kept far enough apart in time not to make a double click.
 bool ClickAt(POINT screen);
+bool ClickCentreOf(HWND window);
 // The left button pressed at `from`, moved to `to` in steps, and let go there.
 bool Drag(POINT from, POINT to);
-// Key presses in xdotool's names: "F10", "Right Right".
+// Key presses in xdotool's names: "F10", "Right Right", "shift+Home".
 bool PressKeys(const std::string& keys);
+// Types one character (UTF-8) as a key press. For a character the keyboard has no key for (a
+// Chinese one), xdotool gives a spare key that character for the press, as a keyboard layout
+// holding it would; the press is held long enough for the receiving program to read the key.
+bool TypeCharacter(const std::string& character);
+// The text's characters, each a UTF-8 string.
+std::vector<std::string> Characters(const std::string& text);
 
 }  // namespace xinput
