@@ -177,7 +177,8 @@ TEST_F(MouseInputTest, AThreadStoppedInsideAClickStillUndoesItsJoin) {
     platform::SleepMs(500);
     StopRunThread(run);
     WaitForRunThread(run);
-    EXPECT_EQ(Posted().size(), 1u) << "the up half never came";
+    ASSERT_EQ(Posted().size(), 2u) << "the release goes out on the thread's way out";
+    EXPECT_EQ(Posted()[1].message, msg::LeftUp);
     auto changes = d.desktop.InputStateChanges();
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.front().kind, Change::Join);
