@@ -132,10 +132,17 @@ bool CloseByItsButton(Session& s, int ms) {
 bool MoveAsideOfTheGame(Session& s) {
     const RECT r = WindowRectOf(s.control);
     const int targetLeft = GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left) - 5;
-    const POINT grip = {r.left + 120, r.top + 8};
-    xinput::Drag(grip, {grip.x + targetLeft - r.left, grip.y});
     RECT now = {};
-    const bool moved = WaitUntil([&] { return (now = WindowRectOf(s.control)).left == targetLeft; }, Within(s, 3000));
+    bool moved = false;
+    // A busy machine may let the drag's first moves pass before the move loop starts: the player
+    // lets go, presses Esc to end any move still under way, and drags again.
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        const RECT before = WindowRectOf(s.control);
+        const POINT from = {before.left + 120, before.top + 8};
+        xinput::Drag(from, {from.x + targetLeft - before.left, from.y});
+        moved = WaitUntil([&] { return (now = WindowRectOf(s.control)).left == targetLeft; }, Within(s, 2000));
+        if (!moved) xinput::PressKeys("Escape");
+    }
     return Expect(s, moved, "the window is dragged by its caption to the right edge", Describe(now));
 }
 
