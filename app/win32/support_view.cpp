@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr wchar_t NoAddressText[] = L"技术支持页面未设置 (发行者可在程序目录的 QuilletUpdate.ini 中 [Support] Page 设置)";
-constexpr wchar_t LinkTextBefore[] = L"技术支持页面无法在此显示, 请点击在游戏浏览器中打开: ";
+// Each on lines of its own: a line without a break wider than the tab is cut off, not wrapped.
+constexpr wchar_t NoAddressText[] = L"技术支持页面未设置\n(发行者可在程序目录的 QuilletUpdate.ini 中 [Support] Page 设置)";
+constexpr wchar_t LinkTextBefore[] = L"技术支持页面无法在此显示, 请点击在游戏浏览器中打开:\n";
 
 // The HTML document class of the system's HTML engine: without it the web-browser control shows
 // nothing, so the link text stands in for it.

@@ -466,8 +466,13 @@ void RestartKeepsThresholdModeAndDock() {
 
 void DockAndUndockAtOneHundredFiftyPercent() {
     constexpr int Dpi = 144;
+    const std::string supportPage = "https://support.example.com/quillet?page=1";
     Session s;
-    if (Begin(s, "scaled", [] { SetDisplayScale(Dpi); })) {
+    const auto beforeQuillet = [&] {
+        SetDisplayScale(Dpi);
+        std::ofstream(Narrow(s.folder + L"QuilletUpdate.ini"), std::ios::binary) << "[Support]\r\nPage = " << supportPage << "\r\n";
+    };
+    if (Begin(s, "scaled", beforeQuillet)) {
         RECT r = WindowRectOf(s.control);
         Expect(s, r.right - r.left == Scaled(ControlWindowWidth, Dpi) && r.bottom - r.top == Scaled(ControlWindowHeight, Dpi),
                "the window opens at 555 x 389 scaled", Describe(r));
@@ -493,6 +498,23 @@ void DockAndUndockAtOneHundredFiftyPercent() {
             CheckScaledLayout(s, Dpi, "undocked at 150%");
             SavePicture(s, PictureOf(s.control), "control_window_150_undocked");
         }
+        // A support page is configured, but Wine here has no HTML engine: the tab shows the link.
+        Expect(s, SelectTab(s, 5, Dpi), "the support tab is reached at 150%");
+        HWND link = ChildWhere(s.control, L"SysLink", [](HWND w) { return IsWindowVisible(w) != 0; });
+        if (!link) link = ChildWhere(s.control, L"Static", [&](HWND w) { return IsWindowVisible(w) && TitleOf(w).find(supportPage) != std::string::npos; });
+        const std::string said = link ? TitleOf(link) : "";
+        Expect(s, said.find("无法在此显示") != std::string::npos && said.find(supportPage) != std::string::npos,
+               "the support tab shows the configured page as a link", said);
+        RECT client = {};
+        GetClientRect(s.control, &client);
+        const RECT place = link ? PlaceInParent(s.control, link) : RECT{};
+        Expect(s, link && place.right <= client.right && place.bottom <= client.bottom && place.right - place.left > Scaled(400, Dpi),
+               "the link text spans the scaled tab", Describe(place));
+        const PixelImage picture = PictureOf(s.control);
+        std::string where;
+        Expect(s, !picture.empty() && !UnpaintedSquare(s.control, picture, where),
+               "the support tab at 150% shows the dialog background", where);
+        SavePicture(s, picture, "control_window_150_support");
         Expect(s, CloseByItsButton(s, 10000), "the close button ends the program");
     }
     SetDisplayScale(0);

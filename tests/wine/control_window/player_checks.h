@@ -4,7 +4,7 @@
 
 namespace playerchecks {
 
-// Characters the scenarios type that no keyboard map holds: they get keys before quillet starts.
+// The Chinese shout text typed key by key (xdotool gives each character a spare key as it is typed).
 extern const char* const ShoutText;
 
 // Every tab reached by clicking and arrow keys, each pictured; no part of a page left unpainted.
