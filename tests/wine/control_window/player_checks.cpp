@@ -268,10 +268,10 @@ void CheckScaledLayout(Session& s, int dpi, const std::string& when) {
     };
     for (const Strip& c : {Strip{"选择框_靠边", L"Button"}, Strip{"选择框_后台浏览器", L"Button"}, Strip{"按钮_后台", L"Button"},
                            Strip{"按钮_开始挂机", L"Button"}, Strip{"按钮_测试", L"Button"}}) {
-        const ControlSpec* spec = FindControlSpec(c.name);
-        HWND child = spec ? ChildWithCaption(s.control, spec->caption, c.className) : nullptr;
+        const ControlSpec* entry = FindControlSpec(c.name);
+        HWND child = entry ? ChildWithCaption(s.control, entry->caption, c.className) : nullptr;
         const RECT seen = child ? PlaceInParent(s.control, child) : RECT{};
-        Expect(s, child && Near(seen, spec->place, dpi), (std::string(c.name) + " is where the scaled table puts it, " + when).c_str(),
+        Expect(s, child && Near(seen, entry->place, dpi), (std::string(c.name) + " is where the scaled table puts it, " + when).c_str(),
                Describe(seen));
     }
     HWND tabs = TabControlOf(s.control);
