@@ -3,6 +3,9 @@
 # end-to-end programs that run under Wine) and build-win32 (i686, quillet.exe only).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The compiler cache is shared by every clone and worktree: paths inside the tree are hashed
+# relative to it.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
