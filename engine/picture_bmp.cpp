@@ -48,7 +48,12 @@ bool DecodeBmp(std::span<const uint8_t> bmp, PixelImage& out, std::string& error
     const uint64_t bytesPerPixel = bitsPerPixel / 8;
     const uint64_t stride = (uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
     const uint64_t rowBytes = uint64_t(width) * bytesPerPixel;
-    if (dataOffset < FileHeader + InfoHeader || dataOffset > bmp.size())
+    // Pixels start after the header the file declares (a V4 or V5 header is longer than 40
+    // bytes); an offset inside it would read header fields as pixels.
+    if (dataOffset < uint64_t(FileHeader) + infoSize)
+        return Fail(error, "pixel data offset " + std::to_string(dataOffset) + " inside the " +
+                               std::to_string(infoSize) + "-byte info header");
+    if (dataOffset > bmp.size())
         return Fail(error, "pixel data offset " + std::to_string(dataOffset) + " outside the file");
     // The last row may lack its padding; every byte read must lie inside the buffer.
     const uint64_t needed = uint64_t(dataOffset) + stride * uint64_t(rows - 1) + rowBytes;

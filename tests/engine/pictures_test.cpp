@@ -182,6 +182,25 @@ TEST(PictureTemplate, BadBmpBytesFailClearly) {
     EXPECT_TRUE(MakePictureTemplate(bmp_builder::Encode(Sample, 24, true)).valid());
 }
 
+TEST(PictureTemplate, PixelDataMustStartAfterTheDeclaredInfoHeader) {
+    // The same picture behind a 124-byte (V5) info header: its pixels start at 14 + 124.
+    std::vector<uint8_t> v5 = bmp_builder::Encode(Sample);
+    v5.insert(v5.begin() + 54, 84, uint8_t(0x5A));
+    bmp_builder::Put(v5, 14, 124, 4);
+    bmp_builder::Put(v5, 10, 138, 4);
+    PixelImage decoded;
+    std::string error;
+    ASSERT_TRUE(DecodeBmp(v5, decoded, error)) << error;
+    EXPECT_EQ(decoded.pixels, Sample.pixels);
+
+    for (uint32_t offset : {54u, 100u, 137u}) {
+        bmp_builder::Put(v5, 10, offset, 4);
+        EXPECT_FALSE(DecodeBmp(v5, decoded, error)) << offset;
+        EXPECT_NE(error.find("inside the 124-byte info header"), std::string::npos) << error;
+        EXPECT_TRUE(decoded.pixels.empty());
+    }
+}
+
 // --- searching
 
 TEST(FindPicture, OneFiveBitStepPerChannelMatchesTwoDoNot) {
