@@ -19,6 +19,7 @@
 #include "gamewindow/background.h"
 #include "gamewindow/geometry_watch.h"
 #include "gamewindow/window_globals.h"
+#include "platform/win32/utf16.h"
 #include "run/controls.h"
 
 namespace {
@@ -31,21 +32,8 @@ constexpr UINT_PTR GeometryTimerId = 1;  // "时钟_界面相关"
 constexpr int GeometryTimerMs = 500;
 constexpr wchar_t PreviousProcedureProperty[] = L"QuilletPreviousProcedure";
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(size_t(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
+using platform::win32::Narrow;
+using platform::win32::Widen;
 
 std::wstring WindowText(HWND window) {
     std::wstring text(size_t(GetWindowTextLengthW(window)) + 1, L'\0');

@@ -4,6 +4,7 @@
 
 #include "app/core/startup.h"
 #include "gamewindow/window_globals.h"
+#include "platform/win32/utf16.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ SplashState& Splash() {
     return *state;
 }
 
-std::wstring Widen(const char* text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring wide(size_t(length > 0 ? length - 1 : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-    return wide;
-}
+using platform::win32::Widen;
 
 // The picture: a ring of dots with one lit, going round.
 void PaintSplash(HWND window, HDC dc) {

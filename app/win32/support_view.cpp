@@ -7,6 +7,7 @@
 #include <ole2.h>
 
 #include "app/core/support_link.h"
+#include "platform/win32/utf16.h"
 
 namespace {
 
@@ -18,21 +19,8 @@ constexpr wchar_t LinkTextBefore[] = L"技术支持页面无法在此显示, 请
 // nothing, so the link text stands in for it.
 constexpr CLSID HtmlDocumentClass = {0x25336920, 0x03f9, 0x11cf, {0x8f, 0xd0, 0x00, 0xaa, 0x00, 0x68, 0x6f, 0x13}};
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const wchar_t* text) {
-    if (!text) return std::string();
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(size_t(length > 0 ? length - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
+using platform::win32::Narrow;
+using platform::win32::Widen;
 
 // The view's new windows are refused; the page it is on opens in the game browser instead.
 class NewWindowEvents final : public IDispatch {
@@ -75,7 +63,7 @@ private:
     void OpenCurrentPage() {
         BSTR address = nullptr;
         if (SUCCEEDED(browser_->get_LocationURL(&address)) && address) {
-            OpenSupportLink(Narrow(address));
+            OpenSupportLink(Narrow(address, int(SysStringLen(address))));
             SysFreeString(address);
         }
     }
