@@ -10,7 +10,8 @@ set -euo pipefail
 native=(build-essential cmake ninja-build ccache pkg-config
         libfreetype-dev libpng-dev fonts-wqy-zenhei libgtest-dev libcurl4-openssl-dev)
 # xdotool: the Wine tests' real mouse and keys on the virtual display.
-windows=(clang libbenchmark-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth xdotool)
+# libclang-rt-14-dev: clang's libFuzzer and sanitizer runtimes (fuzz/).
+windows=(clang libclang-rt-14-dev libbenchmark-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth xdotool)
 browser=(chromium)
 
 packages=("${native[@]}")
