@@ -3,6 +3,7 @@
 // saturating differences per byte; cpu_features.h), and with the anchor also a second pixel of the
 // template, so that the segment check runs only at the very few positions that show both.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/capture.h"
@@ -169,7 +170,12 @@ bool FindPictureInImage(const PixelImage& image, const PictureTemplate& t, Rect 
             px = NextCandidate(row, px, xLast, test, path);
             if (px < 0) break;
             if (SegmentsMatch(row + px, laid, tolerance)) {
-                at = {area.x + px - a.x + t.centre.x, area.y + py - a.y + t.centre.y};
+                // A place that client coordinates cannot name (an area near the ends of the
+                // 32-bit range) is no answer.
+                const int64_t x = int64_t(area.x) + px - a.x + t.centre.x;
+                const int64_t y = int64_t(area.y) + py - a.y + t.centre.y;
+                if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return false;
+                at = {int32_t(x), int32_t(y)};
                 return true;
             }
         }

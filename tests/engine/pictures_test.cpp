@@ -266,6 +266,20 @@ TEST(FindPicture, WholeExtentMustLieInsideTheArea) {
     EXPECT_FALSE(FindPictureInImage(small, t, {}, at));
 }
 
+TEST(FindPicture, AFindThatClientCoordinatesCannotNameIsNoAnswer) {
+    const PictureTemplate t = MakePictureTemplate(Sample);
+    PixelImage screen = Busy(40, 30);
+    Paste(screen, Sample, 2, 2);
+    Point at;
+    ASSERT_TRUE(FindPictureInImage(screen, t, {-5, 7, 40, 30}, at));
+    EXPECT_EQ(at, (Point{ExpectedAt(t, 2, 2).x - 5, ExpectedAt(t, 2, 2).y + 7}));
+    for (const Rect area : {Rect{INT32_MAX - 2, 0, 40, 30}, Rect{0, INT32_MAX, 40, 30}}) {
+        at = {3, 3};
+        EXPECT_FALSE(FindPictureInImage(screen, t, area, at));
+        EXPECT_EQ(at, Point{});
+    }
+}
+
 TEST(FindPicture, SearchesTheGameWindowAndReturnsClientCoordinates) {
     const PictureTemplate t = MakePictureTemplate(Sample);
     PixelImage screen = Busy(300, 200);
