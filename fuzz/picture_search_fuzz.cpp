@@ -67,14 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         return 0;
     }
     Point corner;
-    const bool expected = PlainScan(image, t, corner);
-    FUZZ_CHECK(found == expected);
-    if (!found) {
-        FUZZ_CHECK(at == Point{});
-        return 0;
-    }
-    // The centre, one pixel left of and above, in the area's coordinates.
+    bool expected = PlainScan(image, t, corner);
+    // The centre, one pixel left of and above, in the area's coordinates; a place client
+    // coordinates cannot name is no answer.
     const int64_t x = int64_t(area.x) + corner.x - 1 + t.centre.x, y = int64_t(area.y) + corner.y - 1 + t.centre.y;
-    if (x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX) FUZZ_CHECK((at == Point{int32_t(x), int32_t(y)}));
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) expected = false;
+    FUZZ_CHECK(found == expected);
+    FUZZ_CHECK(at == (found ? Point{int32_t(x), int32_t(y)} : Point{}));
     return 0;
 }
