@@ -161,15 +161,16 @@ std::vector<size_t> FindIndexedTemplates(const PixelImage& image, const TextTemp
     if (image.empty() || index.templates.empty()) return found;
     // Every anchor pixel of every candidate lies inside the area, one pixel in from the left and top
     // of the picture and three from its right and bottom.
-    int x0 = 1, y0 = 1, x1 = image.width - 3, y1 = image.height - 3;
+    // Worked out in 64 bits: an area at the ends of the 32-bit range must not wrap around.
+    int64_t x0 = 1, y0 = 1, x1 = int64_t(image.width) - 3, y1 = int64_t(image.height) - 3;
     if (area.w != 0 && area.h != 0) {
-        x0 = int(std::max<int64_t>(x0, area.x));
-        y0 = int(std::max<int64_t>(y0, area.y));
-        x1 = int(std::min<int64_t>(x1, int64_t(area.x) + area.w - 3));
-        y1 = int(std::min<int64_t>(y1, int64_t(area.y) + area.h - 3));
+        x0 = std::max<int64_t>(x0, area.x);
+        y0 = std::max<int64_t>(y0, area.y);
+        x1 = std::min<int64_t>(x1, int64_t(area.x) + area.w - 3);
+        y1 = std::min<int64_t>(y1, int64_t(area.y) + area.h - 3);
     }
     if (x0 > x1 || y0 > y1) return found;
-    const AnchorFeatures features = Features(image, x0, x1, y0, y1);
+    const AnchorFeatures features = Features(image, int(x0), int(x1), int(y0), int(y1));
 
     const size_t count = index.templates.size();
     std::vector<Bounds> bounds(count);
@@ -178,8 +179,8 @@ std::vector<size_t> FindIndexedTemplates(const PixelImage& image, const TextTemp
     std::vector<int32_t> compiledAt(count, -1);
     std::vector<textmatch::CompiledTemplate> compiled;
     size_t best = count;  // firstOnly: the lowest number found so far
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
+    for (int y = int(y0); y <= int(y1); ++y) {
+        for (int x = int(x0); x <= int(x1); ++x) {
             for (const IndexEntry& listed : index.byFeature[features.At(x, y)]) {
                 const uint32_t number = listed.number;
                 if (number >= best) break;

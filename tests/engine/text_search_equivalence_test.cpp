@@ -389,6 +389,26 @@ TEST(TextSearchEquivalence, TheIndexFindsExactlyTheTemplatesThePlainSearchFinds)
     EXPECT_GT(found, cases);
 }
 
+// Areas whose sums leave the 32-bit range: no wrapping into a huge or reversed area.
+TEST(TextSearchEquivalence, TheIndexTakesAreasAtTheEndsOfTheRange) {
+    Random r;
+    const TextTemplate t = BuiltTemplate(r);
+    PixelImage picture = RandomPicture(r, 40, 24);
+    Plant(picture, t, 5, 5, 0xF8E000, r);
+    const TextTemplateIndex index = IndexTextTemplates({&t});
+    const Rect areas[] = {{INT32_MIN, INT32_MIN, -1, -1}, {INT32_MIN, 0, INT32_MIN, 24}, {INT32_MAX, INT32_MAX, 1, 1},
+                          {INT32_MAX, 0, INT32_MAX, 24}, {-2000000000, -2000000000, INT32_MAX, INT32_MAX},
+                          {0, 0, INT32_MIN, INT32_MIN}};
+    for (const Rect& area : areas) {
+        Point at;
+        const bool found = PlainFind(picture, t.points, -1, area, 1, at);
+        EXPECT_EQ(FindIndexedTemplates(picture, index, area, false), found ? std::vector<size_t>{0} : std::vector<size_t>{})
+            << area.x << "," << area.y << "," << area.w << "," << area.h;
+    }
+    Point at;
+    EXPECT_TRUE(PlainFind(picture, t.points, -1, areas[4], 1, at));  // the wide area holds the text
+}
+
 TEST(TextSearchEquivalence, TheBuilderGivesThePlainBuildersPoints) {
     Random r;
     for (int round = 0; round < 3000; ++round) {
