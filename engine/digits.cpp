@@ -1,5 +1,7 @@
 // Digits: one Snapshot of the whole client area, read digit by digit with the text
 // templates of "0" to "9".
+#include <algorithm>
+#include <climits>
 #include <limits>
 #include <memory>
 
@@ -79,9 +81,10 @@ int ReadNumber(Rect area, int maxDigits) {
         if (digit < 0) break;
         if (result > (std::numeric_limits<int>::max() - digit) / 10) break;
         result = result * 10 + digit;
-        const int right = area.x + area.w;
+        // The right edge stays; in 64 bits, as an area may reach the end of the 32-bit range.
+        const int64_t right = int64_t(area.x) + area.w;
         area.x = at.x + 2;
-        area.w = right - area.x;
+        area.w = int32_t(std::clamp<int64_t>(right - area.x, 0, INT32_MAX));
     }
     return trace.Number(result);
 }

@@ -112,6 +112,8 @@ TEST(Digits, ReadNumberReadsUpToMaxDigitsLeftToRight) {
     EXPECT_EQ(ReadNumber({20, 40, 200, 30}, 3), 320);
     EXPECT_EQ(ReadNumber({20, 40, 20, 30}, 3), 3);    // an area that ends before the slash
     EXPECT_EQ(ReadNumber({0, 0, 240, 10}, 3), 0);     // nothing there
+    // An area reaching the end of the 32-bit range keeps its right edge there.
+    EXPECT_EQ(ReadNumber({20, 10, INT32_MAX, 30}, 3), 125);
     PixelImage empty = Filled(240, 80, Panel);
     game.Show(empty);
     EXPECT_EQ(ReadNumber({}, 3), 0);
