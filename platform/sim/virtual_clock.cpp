@@ -1,7 +1,12 @@
 #include "platform/sim/virtual_clock.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -16,25 +21,44 @@ struct Task {
     bool timed = false;     // a Waiting task with a time-out
     uint64_t order = 0;     // ties between equal wake times go to the earlier one
     WaitList* waitingOn = nullptr;
+    bool active = false;    // holds a turn: the clock stands still until it yields
     bool go = false;
     std::condition_variable wakeUp;
 };
 
 struct Schedule {
     std::mutex lock;
-    int64_t now = 0;
+    // Written under the lock only; read without it, so that reading the clock orders nothing
+    // between threads (ThreadSanitizer must not take a clock read for a hand-over).
+    std::atomic<int64_t> now{0};
     uint64_t nextOrder = 0;
     std::list<Task*> tasks;
-    Task* running = nullptr;
-    bool realTime = false;
-    std::chrono::steady_clock::time_point realStart;
-    int64_t realBase = 0;
-    int64_t localBaseSeconds = 0;  // local time (seconds since 1970, as if UTC) at virtual 0
+    int active = 0;  // tasks holding a turn
+    bool concurrent = false;
+    std::atomic<bool> realTime{false};
+    std::atomic<int64_t> realStartNs{0};  // steady clock at the switch to real time
+    std::atomic<int64_t> realBase{0};
+    std::atomic<int64_t> localBaseSeconds{0};  // local time (seconds since 1970, as if UTC) at virtual 0
 };
 
+// QUILLET_SIM_CLOCK=concurrent or =realtime picks the mode a process starts in.
+Schedule* NewSchedule() {
+    auto* s = new Schedule;
+    if (const char* mode = std::getenv("QUILLET_SIM_CLOCK")) {
+        if (std::strcmp(mode, "concurrent") == 0) s->concurrent = true;
+        if (std::strcmp(mode, "realtime") == 0) s->realTime = true;
+    }
+    return s;
+}
+
 Schedule& S() {
-    static auto* schedule = new Schedule;  // threads may still sleep while the process exits
+    static Schedule* schedule = NewSchedule();  // never destroyed: threads may still sleep while the process exits
     return *schedule;
+}
+
+int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
@@ -59,11 +83,11 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = int(int64_t(yoe) + era * 400 + (m <= 2));
 }
 
-int64_t NowLocked(Schedule& s) {
-    if (s.realTime)
-        return s.realBase + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - s.realStart).count();
-    return s.now;
+int64_t Now(Schedule& s) {
+    if (s.realTime.load(std::memory_order_relaxed))
+        return s.realBase.load(std::memory_order_relaxed) +
+               (SteadyNs() - s.realStartNs.load(std::memory_order_relaxed)) / 1'000'000;
+    return s.now.load(std::memory_order_relaxed);
 }
 
 // The calling thread's place in the schedule, made on first use and removed at thread exit.
@@ -84,27 +108,62 @@ Task* SelfLocked(Schedule& s) {
     return membership.task;
 }
 
-// Hands the clock to the earliest ready task when nobody runs.
-void DispatchLocked(Schedule& s) {
-    if (s.running) return;
+bool Eligible(const Task* t) {
+    return t->state == Task::State::Ready || (t->state == Task::State::Waiting && t->timed);
+}
+
+void GiveTurnLocked(Schedule& s, Task* t) {
+    t->state = Task::State::Running;
+    t->waitingOn = nullptr;
+    t->go = true;
+    t->active = true;
+    ++s.active;
+    t->wakeUp.notify_one();
+}
+
+void EndTurnLocked(Schedule& s, Task* t) {
+    if (!t->active) return;
+    t->active = false;
+    --s.active;
+}
+
+// One turn at a time: the clock goes to the earliest ready task when nobody runs.
+void DispatchOneLocked(Schedule& s) {
+    if (s.active > 0) return;
     Task* next = nullptr;
     for (Task* t : s.tasks) {
-        bool eligible = t->state == Task::State::Ready || (t->state == Task::State::Waiting && t->timed);
-        if (!eligible) continue;
+        if (!Eligible(t)) continue;
         if (!next || t->wake < next->wake || (t->wake == next->wake && t->order < next->order)) next = t;
     }
     if (!next) return;
     if (next->wake > s.now) s.now = next->wake;
-    next->state = Task::State::Running;
-    next->waitingOn = nullptr;
-    next->go = true;
-    s.running = next;
-    next->wakeUp.notify_one();
+    GiveTurnLocked(s, next);
+}
+
+// Concurrent turns: every task that is due runs at once, side by side with whoever runs; the
+// clock still moves only when nobody runs, to the earliest wake-up, and wakes all due then.
+void DispatchAllDueLocked(Schedule& s) {
+    if (s.active == 0) {
+        int64_t earliest = INT64_MAX;
+        for (Task* t : s.tasks)
+            if (Eligible(t)) earliest = std::min(earliest, t->wake);
+        if (earliest == INT64_MAX) return;
+        if (earliest > s.now) s.now = earliest;
+    }
+    for (Task* t : s.tasks)
+        if (Eligible(t) && t->wake <= s.now) GiveTurnLocked(s, t);
+}
+
+void DispatchLocked(Schedule& s) {
+    if (s.concurrent)
+        DispatchAllDueLocked(s);
+    else
+        DispatchOneLocked(s);
 }
 
 // Gives up the turn and waits until dispatched again.
 void YieldLocked(Schedule& s, Task* self, std::unique_lock<std::mutex>& hold) {
-    if (s.running == self) s.running = nullptr;
+    EndTurnLocked(s, self);
     self->go = false;
     DispatchLocked(s);
     self->wakeUp.wait(hold, [&] { return self->go; });
@@ -116,7 +175,7 @@ Membership::~Membership() {
     Schedule& s = S();
     std::lock_guard<std::mutex> hold(s.lock);
     s.tasks.remove(task);
-    if (s.running == task) s.running = nullptr;
+    EndTurnLocked(s, task);
     delete task;
     task = nullptr;
     DispatchLocked(s);
@@ -128,11 +187,7 @@ struct WaitList {
     int unused = 0;
 };
 
-int64_t ClockNowMs() {
-    Schedule& s = S();
-    std::lock_guard<std::mutex> hold(s.lock);
-    return NowLocked(s);
-}
+int64_t ClockNowMs() { return Now(S()); }
 
 void ClockSleep(int ms) {
     if (ms < 0) ms = 0;
@@ -145,7 +200,7 @@ void ClockSleep(int ms) {
     }
     Task* self = SelfLocked(s);
     self->state = Task::State::Ready;
-    self->wake = s.now + ms;
+    self->wake = s.now.load() + ms;
     self->order = s.nextOrder++;
     YieldLocked(s, self, hold);
 }
@@ -155,18 +210,27 @@ void SetRealTime(bool realTime) {
     std::lock_guard<std::mutex> hold(s.lock);
     if (s.realTime == realTime) return;
     if (realTime) {
-        s.realBase = s.now;
-        s.realStart = std::chrono::steady_clock::now();
+        s.realBase = s.now.load();
+        s.realStartNs = SteadyNs();
     } else {
-        s.now = NowLocked(s);
+        s.now = Now(s);
     }
     s.realTime = realTime;
 }
 
-bool IsRealTime() {
+bool IsRealTime() { return S().realTime.load(); }
+
+void SetConcurrent(bool concurrent) {
     Schedule& s = S();
     std::lock_guard<std::mutex> hold(s.lock);
-    return s.realTime;
+    s.concurrent = concurrent;
+    DispatchLocked(s);
+}
+
+bool IsConcurrent() {
+    Schedule& s = S();
+    std::lock_guard<std::mutex> hold(s.lock);
+    return s.concurrent;
 }
 
 void SetLocalTime(const platform::LocalTime& at) {
@@ -174,18 +238,18 @@ void SetLocalTime(const platform::LocalTime& at) {
     std::lock_guard<std::mutex> hold(s.lock);
     int64_t seconds = DaysFromCivil(at.year, unsigned(at.month), unsigned(at.day)) * 86400 +
                       at.hour * 3600 + at.minute * 60 + at.second;
-    s.localBaseSeconds = seconds - NowLocked(s) / 1000;
+    s.localBaseSeconds = seconds - Now(s) / 1000;
 }
 
 platform::LocalTime ClockLocalTime() {
     Schedule& s = S();
-    int64_t seconds;
-    {
-        std::lock_guard<std::mutex> hold(s.lock);
-        if (s.localBaseSeconds == 0)  // a Monday morning unless a test says otherwise
-            s.localBaseSeconds = DaysFromCivil(2026, 1, 5) * 86400 + 10 * 3600;
-        seconds = s.localBaseSeconds + NowLocked(s) / 1000;
+    int64_t base = s.localBaseSeconds.load(std::memory_order_relaxed);
+    if (base == 0) {  // a Monday morning unless a test says otherwise
+        int64_t expected = 0;
+        base = DaysFromCivil(2026, 1, 5) * 86400 + 10 * 3600;
+        if (!s.localBaseSeconds.compare_exchange_strong(expected, base, std::memory_order_relaxed)) base = expected;
     }
+    const int64_t seconds = base + Now(s) / 1000;
     platform::LocalTime t;
     int64_t days = seconds / 86400;
     int64_t rest = seconds % 86400;
@@ -216,7 +280,7 @@ bool WaitOn(WaitList* list, const std::function<bool()>& ready, int timeoutMs) {
         return true;
     }
     Task* self = SelfLocked(s);
-    const int64_t deadline = s.now + (timeoutMs < 0 ? 0 : timeoutMs);
+    const int64_t deadline = s.now.load() + (timeoutMs < 0 ? 0 : timeoutMs);
     while (!ready()) {
         if (timeoutMs >= 0 && s.now >= deadline) return false;
         self->state = Task::State::Waiting;
@@ -238,7 +302,7 @@ void NotifyWaiters(WaitList* list, const std::function<void()>& change) {
         if (t->state == Task::State::Waiting && t->waitingOn == list) {
             t->state = Task::State::Ready;
             t->timed = false;
-            t->wake = s.now;
+            t->wake = s.now.load();
             t->order = s.nextOrder++;
         }
     }
@@ -254,9 +318,12 @@ std::thread* StartScheduledThread(std::function<void()> body, std::function<void
             // The starting thread takes part from now on too: otherwise the clock could jump
             // ahead for the new thread's waits while the starter is still busy.
             Task* starter = SelfLocked(s);
-            if (!s.running) s.running = starter;
+            if ((s.active == 0 || s.concurrent) && !starter->active) {
+                starter->active = true;
+                ++s.active;
+            }
             task->state = Task::State::Ready;
-            task->wake = s.now;
+            task->wake = s.now.load();
             task->order = s.nextOrder++;
             s.tasks.push_back(task);
         }

@@ -12,6 +12,14 @@
 //
 // In real-time mode (the demo on request) sleeps and waits are real and the clock is the wall
 // clock since the mode was set.
+//
+// In concurrent mode time stays virtual, but every thread that is due runs at once, side by side
+// with those already running, without a turn order: the clock still moves only when none runs.
+// Runs are no longer repeatable; what the mode is for is that threads really overlap, so that
+// ThreadSanitizer sees data two threads touch without a lock (a one-at-a-time schedule orders all
+// their work through the clock's lock and hides such races).
+//
+// QUILLET_SIM_CLOCK=concurrent or =realtime in the environment picks the mode at start.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +34,8 @@ int64_t ClockNowMs();
 void ClockSleep(int ms);
 void SetRealTime(bool realTime);
 bool IsRealTime();
+void SetConcurrent(bool concurrent);
+bool IsConcurrent();
 
 // The local time the clock reads now becomes `at`; it runs on from there.
 void SetLocalTime(const platform::LocalTime& at);

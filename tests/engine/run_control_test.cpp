@@ -6,6 +6,7 @@
 #include "engine/capture.h"
 #include "engine/run_control.h"
 #include "platform/platform.h"
+#include "platform/sim/virtual_clock.h"
 #include "support/sim_fixture.h"
 
 using testing_support::OneWindowDesktop;
@@ -184,7 +185,10 @@ TEST(RunControl, PausedThreadParksAfterItsPostedInput) {
     PauseRunThread(run);
     EXPECT_FALSE(IsRunThreadParked(run));
     WaitUntilParked(run);
-    EXPECT_EQ(platform::MonotonicMs() - start, 400) << "parked once the click was over";
+    // Threads that wake together run side by side in concurrent mode: the look at 400 may come
+    // just before the thread parks, and the next look sees it.
+    EXPECT_GE(platform::MonotonicMs() - start, 400) << "parked once the click was over";
+    EXPECT_LE(platform::MonotonicMs() - start, sim::IsConcurrent() ? 410 : 400) << "seen parked at once";
     EXPECT_TRUE(IsRunThreadParked(run));
     EXPECT_EQ(halves, 2);
     platform::SleepMs(10'000);

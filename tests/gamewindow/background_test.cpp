@@ -84,7 +84,9 @@ TEST_F(BackgroundTest, BackgroundModeWithTheBrowserMovesItOffScreenWhileTheRunHo
     const int64_t start = platform::MonotonicMs();
     ToggleBackground();
     EXPECT_EQ(platform::MonotonicMs() - start, 800);
-    EXPECT_EQ(dispatcherPasses, before) << "no progress while the browser moved";
+    // In concurrent mode the resumed thread may already make the pass that follows the move.
+    EXPECT_LE(dispatcherPasses, before + (sim::IsConcurrent() ? 1 : 0)) << "no progress while the browser moved";
+    EXPECT_GE(dispatcherPasses, before);
     EXPECT_FALSE(IsRunThreadPaused(DispatcherThread.get()));
     EXPECT_TRUE(IsRunThreadPaused(BossThread.get())) << "the watcher's own pause stays";
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,6 +60,7 @@ std::vector<std::string> RunTwoThreads() {
 }  // namespace
 
 TEST(VirtualClock, ThreadsRunInTheSameOrderEveryTime) {
+    if (sim::IsConcurrent()) GTEST_SKIP() << "threads due together run side by side: no fixed order";
     std::vector<std::string> first = RunTwoThreads();
     ASSERT_EQ(first.size(), 10u);
     EXPECT_EQ(first[0], "a0@0");
@@ -86,4 +89,33 @@ TEST(VirtualClock, EventsWakeWaitersAndTimeOut) {
     EXPECT_TRUE(ready.IsSet());
     EXPECT_TRUE(ready.WaitFor(10));
     EXPECT_TRUE(waiter.Finished());
+}
+
+// In concurrent mode threads due at the same moment are inside at once (each waits, in real time,
+// to see the other there), and the clock stands still while any of them is busy.
+TEST(VirtualClock, ConcurrentModeRunsThreadsDueTogetherSideBySide) {
+    const bool wasConcurrent = sim::IsConcurrent();
+    sim::SetConcurrent(true);
+    std::atomic<int> inside{0};
+    std::atomic<int> sawBoth{0};
+    std::atomic<int64_t> busyClock{-1};
+    const int64_t start = platform::MonotonicMs();
+    auto body = [&] {
+        platform::SleepMs(100);
+        const int64_t arrived = platform::MonotonicMs();
+        inside += 1;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (inside.load() < 2 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+        if (inside.load() == 2) sawBoth += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // busy: no virtual time passes
+        busyClock = platform::MonotonicMs() - arrived;
+    };
+    platform::Thread a = platform::StartThread(body);
+    platform::Thread b = platform::StartThread(body);
+    a.Join();
+    b.Join();
+    sim::SetConcurrent(wasConcurrent);
+    EXPECT_EQ(sawBoth.load(), 2);
+    EXPECT_EQ(busyClock.load(), 0);
+    EXPECT_EQ(platform::MonotonicMs() - start, 100);
 }
