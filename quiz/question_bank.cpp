@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/activity_log.h"
+#include "engine/run_control.h"
 #include "quiz/bank_format.h"
 #include "resources/embedded.h"
 
@@ -130,6 +131,7 @@ void LoadBank(const std::string& settingsFolder) {
     int filled = 0;
     size_t number = 0;
     for (; number < lines.size() && filled < BankSlots; ++number) {
+        CheckRunState();  // a stop ends the load here, the bank left unloaded
         if (!FillSlot(filled + 1, lines[number])) {
             AppendLog("题库第" + std::to_string(number + 1) + "行格式不对 已跳过");
             continue;

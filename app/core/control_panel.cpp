@@ -120,8 +120,10 @@ void RunEvent(const std::string& name) {
         if (name == event.name) event.changed();
 }
 
-// The quiz and the question bank run on threads of their own, so the window stays usable.
-void OnOwnThread(void (*start)()) { platform::StartThread(start); }
+// The quiz and the question bank run on threads of their own, so the window stays usable. They
+// are button routines: the bot's stop and closing the program stop them too, and a second click
+// while one still runs starts no second one.
+void OnOwnThread(const std::string& button, void (*start)()) { RunButtonRoutine(button, start); }
 
 std::mutex& ActionsLock() {
     static auto* lock = new std::mutex;
@@ -139,8 +141,8 @@ std::function<void()> PanelButtonAction(const std::string& name) {
         {"按钮1", [] { RunButtonRoutine("按钮1", [] { Routines().chainClimb(); }); }},
         {"按钮4", [] { RunButtonRoutine("按钮4", [] { Routines().pirateTrials(); }); }},
         {"按钮2", [] { RunButtonRoutine("按钮2", [] { Routines().bossAlreadyInside(); }); }},
-        {"无延时加载", [] { OnOwnThread([] { Routines().loadQuestionBank(); }); }},
-        {"答题", [] { OnOwnThread([] {
+        {"无延时加载", [] { OnOwnThread("无延时加载", [] { Routines().loadQuestionBank(); }); }},
+        {"答题", [] { OnOwnThread("答题", [] {
              PrepareTemplates();  // built by a worker of the window's creation: the quiz waits for them
              Routines().answerQuiz();
          }); }},
