@@ -41,7 +41,9 @@ declare -A filters=(
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=0:exitcode=86
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86
-export TSAN_OPTIONS=halt_on_error=1:exitcode=86:second_deadlock_stack=1
+# A run slot keeps its last thread, ended, until the next start replaces it (as the program does):
+# such threads are not joined at exit, which ThreadSanitizer would call a leak.
+export TSAN_OPTIONS=halt_on_error=1:exitcode=86:second_deadlock_stack=1:report_thread_leaks=0
 [ "$kind" = tsan ] && export QUILLET_SIM_CLOCK=concurrent QUILLET_HAMMER_ROUNDS=${QUILLET_HAMMER_ROUNDS:-60}
 
 start=$(date +%s)
@@ -84,7 +86,7 @@ if [ "$kind" = tsan ]; then
   # The sanitizer must see two threads of the project's own machinery race: a run that reports
   # nothing here is blind, whatever the suites above said.
   log=$results/planted_race.log
-  QUILLET_SIM_CLOCK=concurrent TSAN_OPTIONS=halt_on_error=1:exitcode=86 "$tree/tests/planted_race" >"$log" 2>&1
+  QUILLET_SIM_CLOCK=concurrent "$tree/tests/planted_race" >"$log" 2>&1
   rc=$?
   if [ "$rc" -eq 86 ] && grep -q 'WARNING: ThreadSanitizer: data race' "$log"; then
     echo "$tree: planted race reported, as it must be"
