@@ -93,8 +93,12 @@ bool FillSlot(int k, std::string_view line) {
     std::string answer = platform::GbkToUtf8(parts.answer);
     std::string question = platform::GbkToUtf8(parts.question);
     if (answer.empty() || question.empty()) return false;
-    AnswerTemplates[k] = MakeTextTemplate(answer, GameFontFace, AnswerTextHeight);
-    QuestionTemplates[k] = MakeTextTemplate(question, GameFontFace, QuestionTextHeight);
+    TextTemplate answerTemplate = MakeTextTemplate(answer, GameFontFace, AnswerTextHeight);
+    TextTemplate questionTemplate = MakeTextTemplate(question, GameFontFace, QuestionTextHeight);
+    // A part that draws nothing (blanks only) could never be found on screen.
+    if (answerTemplate.empty() || questionTemplate.empty()) return false;
+    AnswerTemplates[k] = std::move(answerTemplate);
+    QuestionTemplates[k] = std::move(questionTemplate);
     AnswerTexts[k] = std::move(answer);
     QuestionTexts[k] = std::move(question);
     return true;

@@ -121,13 +121,17 @@ TEST_F(QuestionBankLoad, PlayerBankIsLoadedInsteadAndItsBrokenLinesAreNamed) {
     const std::string tooLong(37, 'q');
     quiz_fixture::WriteFile(folders.settings / PlayerBankFileName,
                             GbkBank({"哪种宠物可以在水下呼吸'海龟", "没有撇号的一行", "初始主城的名称是什么'星落城",
-                                     tooLong + "'答案", "两个'撇号'的行", "一年有几个月份'12个"}));
+                                     tooLong + "'答案", "两个'撇号'的行", "一年有几个月份'12个",
+                                     // blanks only: nothing drawn, nothing the quiz could ever find
+                                     "   '答案", "问题是什么'  "}));
     LoadOnWorker(folders.settings.string());
     ASSERT_EQ(BankLoadedFlag.load(), 1);
     EXPECT_EQ(log.count("题库第2行格式不对 已跳过"), 1);
     EXPECT_EQ(log.count("题库第4行格式不对 已跳过"), 1);
     EXPECT_EQ(log.count("题库第5行格式不对 已跳过"), 1);
-    EXPECT_EQ(log.countStartingWith("题库第"), 3);
+    EXPECT_EQ(log.count("题库第7行格式不对 已跳过"), 1);
+    EXPECT_EQ(log.count("题库第8行格式不对 已跳过"), 1);
+    EXPECT_EQ(log.countStartingWith("题库第"), 5);
     EXPECT_EQ(log.count("使用玩家题库 共加载3行"), 1);
     EXPECT_EQ(QuestionTexts[1], "哪种宠物可以在水下呼吸");
     EXPECT_EQ(AnswerTexts[1], "海龟");
