@@ -28,6 +28,22 @@ else
   failed=$((failed + 1))
 fi
 
+# Every fuzz target's corpus replayed in the AddressSanitizer tree (the targets use its libraries).
+echo "== fuzz corpora under AddressSanitizer"
+if bash scripts/build-sanitizer.sh asan -DQUILLET_FUZZ=ON fuzz_targets >/dev/null; then
+  fuzz_log=$(mktemp)
+  bash scripts/replay-fuzz-corpora.sh build-asan 2>&1 | tee "$fuzz_log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  read -r p f < <(sed -n 's/^fuzz corpora: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$fuzz_log")
+  passed=$((passed + ${p:-0}))
+  failed=$((failed + ${f:-1}))
+  rm -f "$fuzz_log"
+else
+  echo "fuzz targets: build failed"
+  status=1
+  failed=$((failed + 1))
+fi
+
 if [ -x scripts/run-extra-tests.sh ]; then
   echo "== extra checks: the demo's run report in a headless browser"
   extra_log=$(mktemp)
