@@ -150,9 +150,10 @@ struct GameState {
     bool dead = false;
     bool autoFight = false;
 
-    // Walks (to quest places and dungeon entrances), world travel, fights (in the world, in
-    // dungeons and stages) and the escort's route take 1/speed of their time (a game on the real
-    // clock played quickly; everything else keeps its pace).
+    // Walks (to quest places and dungeon entrances), world travel, fights (in the world, the
+    // story, dungeons and stages), the escort's route (the story's too) and the world boss's event
+    // (not the pace of its skills) take 1/speed of their time (a game on the real clock played
+    // quickly; everything else keeps its pace).
     int speed = 1;
 
     // Travel and fights, advanced from the clock.

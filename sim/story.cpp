@@ -198,7 +198,7 @@ bool StoryArrival(GameState& s, TrackedQuest& q, int64_t now) {
     const StoryQuest& quest = StoryQuests[story.quest];
     if (quest.step == StoryStep::Kill || quest.step == StoryStep::Gather) {
         // The world's own fight: a second click on the route does not restart it.
-        s.fightEnd = now + FightMs;
+        s.fightEnd = now + AtSpeed(s, FightMs);
         s.fightQuest = q.id;
     } else if (quest.step == StoryStep::Escort) {
         OfferStoryEscort(s, now);

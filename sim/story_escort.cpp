@@ -24,12 +24,12 @@ void AdvanceStoryEscort(GameState& s, int64_t now) {
         story.escortOffered = false;
         if (e.phase == EscortPhase::OnRoute || e.phase == EscortPhase::WaitContinue) {
             // Started: when the escort's first leg would have begun.
-            const int64_t started = e.phase == EscortPhase::OnRoute && e.stage == 0 ? e.dueAt - EscortRoute[0].ms : now;
+            const int64_t started = e.phase == EscortPhase::OnRoute && e.stage == 0 ? e.dueAt - AtSpeed(s, EscortRoute[0].ms) : now;
             Escort left;
             left.refreshItems = e.refreshItems;
             left.rolls = e.rolls;
             e = left;
-            story.escortEnd = started + story.knobs.escortMs;
+            story.escortEnd = started + AtSpeed(s, story.knobs.escortMs);
             Record(s, started, "story escort started");
         }
     }

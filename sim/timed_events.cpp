@@ -45,11 +45,14 @@ void StartWorldBoss(GameState& s, const CalendarEntry& entry, int64_t now) {
     if (b.on) return;  // one boss at a time
     b = WorldBoss{};
     b.on = true;
-    b.endMs = now + int64_t(entry.bossMinutes) * 60'000;
+    // At the game's speed the event is shorter and the boss shows and first uses its skill sooner;
+    // the warning before a skill and the time between skills keep their length: the player's time
+    // to get away and to come back.
+    b.endMs = now + AtSpeed(s, int64_t(entry.bossMinutes) * 60'000);
     b.marker = std::clamp(entry.bossMarker, 0, 1);
     if (entry.bossAppears) {
-        b.appearsAt = now + BossAppearsAfterMs;
-        b.alertAt = b.appearsAt + BossFirstAlertMs;
+        b.appearsAt = now + AtSpeed(s, BossAppearsAfterMs);
+        b.alertAt = b.appearsAt + AtSpeed(s, BossFirstAlertMs);
         b.skillAt = b.alertAt + BossAlertLeadMs;
     }
     Record(s, now, "world boss announced");

@@ -3,6 +3,9 @@
 #include "game_fixture.h"
 #include "sim/dungeon_interior.h"
 #include "sim/dungeons.h"
+#include "sim/escort.h"
+#include "sim/story.h"
+#include "sim/timed_events.h"
 
 using sim::GameState;
 
@@ -77,4 +80,68 @@ TEST(Speed, WalksFightsTravelAndTheEscortRouteTakeTheirTimeOverTheSpeed) {
     EXPECT_EQ(quick.dungeonWalk, normal.dungeonWalk / 4);
     // What the player's eye and hand wait for keeps its pace.
     EXPECT_EQ(quick.panelOpening, normal.panelOpening);
+}
+
+namespace {
+
+struct StoryAndBoss {
+    int64_t storyFight = 0;
+    int64_t storyEscort = 0;
+    int64_t bossEvent = 0;
+    int64_t bossAppears = 0;
+    int64_t firstAlert = 0;   // after the boss appeared
+    int64_t alertLead = 0;    // from an alert to its skill
+    int64_t alertEvery = 0;   // from one alert to the next
+};
+
+StoryAndBoss MeasureStoryAndBoss(int speed) {
+    StoryAndBoss l;
+    const int64_t now = 1000;
+    GameState s;
+    s.speed = speed;
+    sim::StandardPanel(s);
+    sim::StoryQuestTaken(s, 1);  // a fight with the wolves
+    sim::StoryArrival(s, s.tracker.front(), now);
+    l.storyFight = s.fightEnd - now;
+
+    sim::StoryQuestTaken(s, 11);  // the fairy's escort
+    sim::StoryArrival(s, s.tracker.front(), now);
+    sim::DoAction(s, sim::Action::Escort, int(sim::EscortButton::Start), now);
+    sim::AdvanceStory(s, now);
+    l.storyEscort = s.story.escortEnd - now;
+
+    sim::AnnounceWorldBoss(s, now, {0, 0, sim::CalendarKind::WorldBoss, "", 20, 0});
+    const sim::WorldBoss b = s.timed.boss;
+    l.bossEvent = b.endMs - now;
+    l.bossAppears = b.appearsAt - now;
+    l.firstAlert = b.alertAt - b.appearsAt;
+    l.alertLead = b.skillAt - b.alertAt;
+    sim::AdvanceTimedEvents(s, b.skillAt);
+    l.alertEvery = s.timed.boss.alertAt - b.alertAt;
+    return l;
+}
+
+}  // namespace
+
+// The story's fights and escort and the world boss's event follow the speed; the warning before
+// the boss's skills and the time between them keep their length, the time a player has to run
+// and come back.
+TEST(Speed, TheStoryAndTheWorldBossAtTheSpeed) {
+    const StoryAndBoss normal = MeasureStoryAndBoss(1);
+    EXPECT_EQ(normal.storyFight, sim::FightMs);
+    EXPECT_GT(normal.storyEscort, 0);
+    EXPECT_EQ(normal.bossEvent, 20 * 60'000);
+    EXPECT_EQ(normal.bossAppears, sim::BossAppearsAfterMs);
+    EXPECT_EQ(normal.firstAlert, sim::BossFirstAlertMs);
+    EXPECT_EQ(normal.alertLead, sim::BossAlertLeadMs);
+    EXPECT_EQ(normal.alertEvery, sim::BossAlertEveryMs);
+
+    const StoryAndBoss quick = MeasureStoryAndBoss(5);
+    EXPECT_EQ(quick.storyFight, normal.storyFight / 5);
+    EXPECT_EQ(quick.storyEscort, normal.storyEscort / 5);
+    EXPECT_EQ(quick.bossEvent, normal.bossEvent / 5);
+    EXPECT_EQ(quick.bossAppears, normal.bossAppears / 5);
+    EXPECT_EQ(quick.firstAlert, normal.firstAlert / 5);
+    EXPECT_EQ(quick.alertLead, normal.alertLead);
+    EXPECT_EQ(quick.alertEvery, normal.alertEvery);
 }
