@@ -14,6 +14,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml="  # no prompts to install .NET or the H
 export LC_ALL=C.UTF-8                     # Chinese arguments reach Wine intact
 logs=$build/wine-logs
 
+# A TZ value whose local time reads HOUR:00 now (the offset east of UTC, as POSIX writes it).
+clock_reading() {
+  local now offset
+  now=$(( $(date -u +%s) % 86400 ))
+  offset=$(( ($1 * 3600 - now + 86400) % 86400 ))
+  printf 'QLT-%02d:%02d:%02d' $((offset / 3600)) $((offset % 3600 / 60)) $((offset % 60))
+}
+
 # Everything that talks to Wine runs on one display, in one wine server that ends with it: a server
 # left from a session without a display would refuse to make windows.
 on_display() {
@@ -43,7 +51,7 @@ on_display() {
     status=1
   fi
 
-  local program name output code summary limit
+  local program name output code summary limit clock
   for program in "$build"/tests/wine/*_test.exe; do
     name=$(basename "$program" .exe)
     # The day of play (quillet.exe playing the routines) runs on the 32-bit display only: it takes
@@ -56,7 +64,11 @@ on_display() {
     [ "$name" = wine_play_test ] && limit=1500
     # The control window's player scenarios (real quillet.exe runs typed into, closed and scaled).
     [ "$name" = wine_control_window_test ] && limit=600
-    output=$(cd "$build/tests/wine" && timeout "$limit" wine "$program" 2>>"$logs/$name-$depth.log" | tr -d '\r')
+    # The day of play meets the late world boss in its hour: Wine gives a program the local time of
+    # the TZ it was started with, and the programs it starts (the test browser, quillet.exe) inherit it.
+    clock=()
+    [ "$name" = wine_play_test ] && clock=(env "TZ=$(clock_reading 22)")
+    output=$(cd "$build/tests/wine" && "${clock[@]}" timeout "$limit" wine "$program" 2>>"$logs/$name-$depth.log" | tr -d '\r')
     code=$?
     printf '%s\n' "$output" | grep -v '^wine: [0-9]* passed, [0-9]* failed$' | sed '/^$/d'
     summary=$(printf '%s\n' "$output" | sed -n 's/^wine: \([0-9]* passed, [0-9]* failed\)$/\1/p' | tail -1)

@@ -8,6 +8,10 @@
 //   "picture PATH"    writes the game's current frame to PATH as a PNG
 //   "ranking"         shows the trial ranking's icon in the top bar (the one-click fill's page)
 //   "dailyloop N"     today's activity panel, and the daily loop under way at ring N of 20
+//   "story N"         the main story at its quest N in the tracker (0: a fresh character at level
+//                     1, else at the level that quest needs)
+//   "worldboss M"     the game announces a world boss now, its event lasting M minutes (at the
+//                     game's speed)
 // The reply (the message's result) is 1 when the command was done, else 0.
 #pragma once
 

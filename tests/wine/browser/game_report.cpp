@@ -4,6 +4,8 @@
 
 #include "sim/dungeons.h"
 #include "sim/pet_paradise.h"
+#include "sim/story.h"
+#include "sim/timed_events.h"
 
 namespace testbrowser {
 namespace {
@@ -73,6 +75,21 @@ void WriteGameReport(const sim::GameState& s, std::ostream& out, size_t lastEven
     out << "quiz_open=" << (s.quiz.open ? 1 : 0) << "\nquiz_questions=" << s.quiz.questions.size()
         << "\nquiz_current=" << s.quiz.current << "\nquiz_correct=" << s.quiz.correct << '\n';
     out << "trial_places=" << s.trialRanking.placesTaken << '\n';
+    const sim::Story& story = s.story;
+    std::string storyStep;
+    for (const sim::TrackedQuest& q : s.tracker)
+        if (q.id == story.trackedId) storyStep = q.stepKind;
+    out << "story_quest=" << story.quest << "\nstory_name=" << (story.quest >= 0 ? sim::StoryQuests[story.quest].name : "")
+        << "\nstory_step=" << storyStep << "\nstory_dungeons=" << story.dungeon.visits.size()
+        << "\nstory_equipped=" << story.equipped.size() << "\nstory_used=" << story.used.size()
+        << "\nstory_skills=" << story.skills.size() << "\nstory_collected=" << story.collected
+        << "\npet_out=" << (story.petOut ? 1 : 0) << "\nstory_escort_under_way=" << (story.escortEnd >= 0 ? 1 : 0) << '\n';
+    const sim::TimedEvents& timed = s.timed;
+    out << "boss_on=" << (timed.boss.on ? 1 : 0) << "\nboss_inside=" << (timed.boss.inside ? 1 : 0)
+        << "\nbosses_joined=" << timed.bossesJoined << "\nboss_damage=" << timed.boss.damage
+        << "\nboss_deaths=" << timed.boss.deaths << "\nboss_skills_escaped=" << timed.boss.skillsEscaped
+        << "\nnotices=" << timed.notices.size() << "\nchest_open=" << (timed.chest.open ? 1 : 0)
+        << "\nchests_opened=" << timed.chestsOpened << "\nchests_closed=" << timed.chestsClosed << '\n';
     out << "chat_lines=" << s.chat.size() << '\n';
     out << "events=" << s.events.size() << '\n';
     const size_t shown = std::min(s.events.size(), lastEvents);

@@ -21,6 +21,8 @@
 #include "platform/platform.h"
 #include "sim/game.h"
 #include "sim/scenarios.h"
+#include "sim/story.h"
+#include "sim/timed_events.h"
 #include "sim/trade.h"
 
 namespace {
@@ -139,6 +141,30 @@ bool RunCommand(const std::string& command) {
         const int done = std::atoi(rest.c_str());
         if (rest.empty() || done < 0 || done >= sim::TradeDailyLimit) return false;
         sim::ChangeGame(*TheGame, [done](sim::GameState& s) { sim::TradeDayDone(s, done); });
+        return true;
+    }
+    if (verb == "story") {
+        const int quest = std::atoi(rest.c_str());
+        if (rest.empty() || quest < 0 || quest >= sim::StoryQuestCount) return false;
+        sim::ChangeGame(*TheGame, [quest](sim::GameState& s) {
+            // In place of the morning's main quest, which is not the story's.
+            s.tracker.erase(std::remove_if(s.tracker.begin(), s.tracker.end(),
+                                           [&](const sim::TrackedQuest& q) { return q.tag == "主" && q.id != s.story.trackedId; }),
+                            s.tracker.end());
+            if (quest == 0) sim::FreshCharacter(s);
+            else sim::StoryAt(s, quest);
+        });
+        InvalidateRect(Windows.plugin, nullptr, FALSE);
+        return true;
+    }
+    if (verb == "worldboss") {
+        const int minutes = std::atoi(rest.c_str());
+        if (minutes < 1 || minutes > 60) return false;
+        sim::ChangeGame(*TheGame, [minutes](sim::GameState& s) {
+            const platform::LocalTime t = platform::LocalNow();
+            sim::AnnounceWorldBoss(s, platform::MonotonicMs(), {t.hour, t.minute, sim::CalendarKind::WorldBoss, "", minutes, 0});
+        });
+        InvalidateRect(Windows.plugin, nullptr, FALSE);
         return true;
     }
     // The report ends with the last events, for a test that failed to say what the game saw.

@@ -4,11 +4,13 @@
 // walks and fights quickly (the browser's /speed). Each scenario checks the game's own state,
 // leaves a picture of the game in the results folder, and prints how long it took.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "e2e/session.h"
 #include "engine/capture.h"
 #include "play/player.h"
+#include "run/routines.h"
 #include "support/check.h"
 
 namespace {
@@ -20,6 +22,9 @@ constexpr int GameSpeed = 25;
 constexpr int TabDailies = 0;
 constexpr int TabDungeons = 1;
 constexpr int TabActivities = 2;
+// The world boss's event in game minutes: at the game's speed it lasts BossMinutes * 60 / GameSpeed
+// seconds.
+constexpr int BossMinutes = 15;
 
 // Waits until the game's value for `key` satisfies `ok`; the last value read.
 template <typename Ok>
@@ -235,18 +240,97 @@ void BackgroundBrowserAway(Session& s) {
     SetTicked(s, "每日循环", false);
 }
 
+// A run left going by a scenario that failed half-way is stopped before the next one.
+void StopALeftRun(Session& s) {
+    ShowControlWindow(s);
+    if (ChildWithCaption(s.control, "停止挂机", L"Button")) play::StopRun(s);
+}
+
+// "开启主线任务" and its level-37 escort ticked, the story from quest `StoryStart` (a character of
+// the level it needs): the tracker's story quests, their dialogs, fights, cut-scenes, story
+// dungeons, gear, items, skills and rewards, the fairy's escort, up to the quest whose level the
+// character has not reached: there the tracker shows the level wall and the routine ends.
+constexpr int StoryStart = 0;
+constexpr const char* StoryEscortBox = "37级主线的护送任务接着做?（可在日常活动中设置是否刷新）";
+
+void MainStory(Session& s) {
+    Scenario scenario(s, "main_story", 240000);
+    StopALeftRun(s);
+    if (!Expect(s, BrowserCommand(s, "story " + std::to_string(StoryStart)), "the game puts the story in the tracker")) return;
+    if (!play::SelectTab(s, TabDailies) || !SetTicked(s, "开启主线任务", true) || !SetTicked(s, StoryEscortBox, true) ||
+        !play::StartRun(s))
+        return;
+    std::string step;
+    const bool walled = WaitUntil([&] { return (step = GameText(s, "story_step")).rfind("等级达到", 0) == 0; }, Within(s, 220000));
+    Expect(s, walled, "the story comes to its level wall", GameText(s, "story_name") + ": " + step);
+    Expect(s, GameText(s, "story_name") == "仙界之门" && GameValue(s, "level") == 37,
+           "the character is at level 37 before the quest of level 38",
+           GameText(s, "story_name") + ", level " + GameText(s, "level"));
+    Expect(s, LogShows(s, "任务等级不够了", 20000), "the routine sees the wall and ends");
+    Expect(s, GameValue(s, "story_dungeons") >= 1, "the story's dungeons are played", GameText(s, "story_dungeons"));
+    Expect(s, GameValue(s, "story_escort_under_way") == 0, "the fairy's escort has arrived");
+    play::StopRun(s);
+    play::SelectTab(s, TabDailies);  // the run's start showed the status tab
+    SetTicked(s, StoryEscortBox, false);
+    SetTicked(s, "开启主线任务", false);
+}
+
+// "世界boss（22-23）" ticked, on a clock in the late boss's hour (the Wine run starts this program
+// with its local clock at 22:00): the game announces the boss, the watcher joins it from the
+// notice, walks to it, fights, runs from its skills, sees the event end, and tidies the reward's
+// chest window away.
+void WorldBossInItsHour(Session& s) {
+    Scenario scenario(s, "world_boss", 150000);
+    StopALeftRun(s);
+    SYSTEMTIME clock = {};
+    GetLocalTime(&clock);
+    if (!Expect(s, clock.wHour == 22, "the local clock is in the hour of the late world boss (TZ set by the Wine run)",
+                std::to_string(clock.wHour) + ":" + std::to_string(clock.wMinute)))
+        return;
+    if (!play::SelectTab(s, TabActivities) || !SetTicked(s, "世界boss（22-23）", true) || !play::StartRun(s)) return;
+    if (!Expect(s, BrowserCommand(s, "worldboss " + std::to_string(BossMinutes)), "the game announces a world boss")) return;
+    const long long joined = WaitForGame(s, "bosses_joined", [](long long v) { return v >= 1; }, 30000);
+    Expect(s, joined == 1, "the watcher joins the boss from the game's notice", std::to_string(joined));
+    Expect(s, LogShows(s, "参加boss", 5000), "the log says the boss is joined");
+    Expect(s, LogShows(s, "发现boss", 30000), "the boss is found in its instance");
+    const bool over = WaitForGame(s, "boss_on", [](long long v) { return v == 0; }, 90000) == 0;
+    Expect(s, over, "the boss's event comes to its end");
+    Expect(s, GameValue(s, "boss_damage") > 0, "the character did damage to the boss", GameText(s, "boss_damage"));
+    Expect(s, LogShows(s, "世界boss已经结束", 30000), "the fight ends when the damage table has gone");
+    Expect(s, WaitForGame(s, "chests_closed", [](long long v) { return v >= 1; }, 20000) >= 1 && GameValue(s, "chest_open") == 0,
+           "the reward's chest window is tidied away");
+    Expect(s, !HasLineEndingWith(ListLines(s.control), std::string("定时活动") + NotAvailableSuffix),
+           "the timed events are part of this build");
+    play::StopRun(s);
+    play::SelectTab(s, TabActivities);  // the run's start showed the status tab
+    SetTicked(s, "世界boss（22-23）", false);
+}
+
+struct DayScenario {
+    const char* name;
+    void (*play)(Session&);
+};
+
+// In the order of the day; "background_browser" goes on with the run "background" started.
+const DayScenario Day[] = {
+    {"study_chain", StudyChain},          {"escorts", Escorts},
+    {"trade_runs", TradeRuns},            {"dungeon", DungeonVisit},
+    {"pet_paradise", PetParadiseStages},  {"background", BackgroundPlays},
+    {"background_browser", BackgroundBrowserAway},
+    {"main_story", MainStory},            {"world_boss", WorldBossInItsHour},
+};
+
 }  // namespace
 
-int main() {
+// Without arguments the whole day; with scenario names, only those (a developer's shorter run).
+int main(int argc, char** argv) {
     Session s;
     if (StartTheDay(s)) {
-        StudyChain(s);
-        Escorts(s);
-        TradeRuns(s);
-        DungeonVisit(s);
-        PetParadiseStages(s);
-        BackgroundPlays(s);
-        BackgroundBrowserAway(s);
+        for (const DayScenario& scenario : Day) {
+            bool chosen = argc < 2;
+            for (int i = 1; i < argc; ++i) chosen = chosen || std::strcmp(argv[i], scenario.name) == 0;
+            if (chosen) scenario.play(s);
+        }
         BeginScenario(s, "end", 30000);
         ShowControlWindow(s);
         CloseQuillet(s);
