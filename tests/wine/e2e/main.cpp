@@ -11,6 +11,7 @@
 #include "engine/recognition_pictures.h"
 #include "platform/platform.h"
 #include "e2e/session.h"
+#include "play/player.h"
 #include "support/check.h"
 
 namespace {
@@ -146,7 +147,9 @@ void StartThenStop() {
     EndSession(s);
 }
 
-// "保存识别截图" ticked on the status tab, the quiz started with no quiz window in the game: the
+constexpr int StatusTab = 4;  // "挂机状态显示"
+
+// "保存识别截图" ticked by a click on the status tab, the quiz started with no quiz window in the game: the
 // line that ends the quiz names a picture, which the program writes into 识别截图 next to its log
 // file: the game window and the searched template beside it, the search's caption below.
 void RecognitionPictureOfAMiss() {
@@ -160,8 +163,8 @@ void RecognitionPictureOfAMiss() {
             HWND answer = ChildWithCaption(s.control, "自动答题", L"Button");
             if (Expect(s, box && load && answer, "the box and the quiz buttons are found by their captions")) {
                 Expect(s, !IsChecked(box), "\"保存识别截图\" starts cleared");
-                Press(box);
-                Expect(s, WaitUntil([&] { return IsChecked(box); }, Within(s, 5000)), "a click ticks it");
+                // The player's own click on the box, on its status tab.
+                if (play::SelectTab(s, StatusTab)) play::SetTicked(s, "保存识别截图", true);
                 Press(load);
                 Expect(s, WaitUntil([&] { return !IsWindowEnabled(load) && IsWindowEnabled(answer); }, Within(s, 60000)),
                        "the bank loads");
