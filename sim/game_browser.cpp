@@ -28,6 +28,20 @@ WindowHandle AddChild(SimDesktop& desktop, WindowHandle parent, const ChainLink&
     return desktop.AddWindow(shape);
 }
 
+// The plug-in window that shows the game, in the page's plug-in parent.
+void AddGameWindow(GameBrowser& browser, Rect page) {
+    browser.gameWindow = AddChild(*browser.desktop, browser.pluginParent, {browser.pluginClass, ""}, page);
+    const std::shared_ptr<Game> game = browser.game;
+    ChangeGame(*game, [&](GameState& s) {
+        s.width = page.w;
+        s.height = page.h;
+    });
+    browser.desktop->SetPictureTaker(browser.gameWindow,
+                                     [game](int width, int height) { return TakeGamePicture(game, width, height); });
+    browser.desktop->SetMessageHandler(browser.gameWindow,
+                                       [game](uint32_t m, uintptr_t w, intptr_t l) { HandleGameMessage(*game, m, w, l); });
+}
+
 }  // namespace
 
 GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, BrowserKind kind, int width, int height,
@@ -54,20 +68,28 @@ GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, Bro
         page = {0, 0, width, height};
     }
     browser.pluginParent = parent;
-    browser.gameWindow = AddChild(desktop, parent, {ie ? "MacromediaFlashPlayerActiveX" : "NativeWindowClass", ""}, page);
-    ChangeGame(*game, [&](GameState& s) {
-        s.width = width;
-        s.height = height;
-    });
-    desktop.SetPictureTaker(browser.gameWindow, [game](int width, int height) { return TakeGamePicture(game, width, height); });
-    desktop.SetMessageHandler(browser.gameWindow,
-                              [game](uint32_t m, uintptr_t w, intptr_t l) { HandleGameMessage(*game, m, w, l); });
+    browser.pluginClass = ie ? "MacromediaFlashPlayerActiveX" : "NativeWindowClass";
+    AddGameWindow(browser, page);
     return browser;
 }
 
 void CloseGameWindow(GameBrowser& browser) {
     if (browser.gameWindow) browser.desktop->DestroyWindow(browser.gameWindow);
     browser.gameWindow = 0;
+}
+
+void ReloadGamePage(GameBrowser& browser) {
+    if (!browser.pluginParent || !browser.desktop->Alive(browser.pluginParent)) return;
+    CloseGameWindow(browser);
+    const GameState s = ReadGame(*browser.game);
+    AddGameWindow(browser, {0, 0, s.width, s.height});
+}
+
+void CloseGameBrowser(GameBrowser& browser) {
+    if (browser.frame) browser.desktop->DestroyWindow(browser.frame);
+    browser.frame = 0;
+    browser.gameWindow = 0;
+    browser.pluginParent = 0;
 }
 
 void ResizeGameWindow(GameBrowser& browser, int width, int height) {

@@ -17,6 +17,7 @@ struct GameBrowser {
     WindowHandle frame = 0;       // the browser's top-level window
     WindowHandle gameWindow = 0;  // the plug-in window
     WindowHandle pluginParent = 0;
+    const char* pluginClass = "";
 };
 
 // Opens the browser with the game's plug-in window of the given client size. With an advert,
@@ -27,5 +28,9 @@ GameBrowser OpenGameBrowser(SimDesktop& desktop, std::shared_ptr<Game> game, Bro
 // Faults of the window itself.
 void CloseGameWindow(GameBrowser& browser);  // the plug-in window vanishes
 void ResizeGameWindow(GameBrowser& browser, int width, int height);
+// The page is loaded again: a new plug-in window shows the same game where the old one was.
+void ReloadGamePage(GameBrowser& browser);
+// The player closes the browser with everything in it.
+void CloseGameBrowser(GameBrowser& browser);
 
 }  // namespace sim

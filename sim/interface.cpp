@@ -255,6 +255,7 @@ Scene BuildScene(const GameState& s) {
     AddCourse(scene, s);
     AddTopBar(scene, s);
     AddTracker(scene, s);
+    AddTradeStatus(scene, s);
     if (s.panelOpen) AddActivityPanel(scene, s);
     if (s.offers.open) AddOfferDialog(scene, s);
     if (s.dialog.open) AddNpcDialog(scene, s);

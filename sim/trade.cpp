@@ -137,6 +137,9 @@ void AddShop(Scene& scene, const GameState& s) {
     const int cx = s.width / 2, y0 = 100;
     scene.elements.push_back(BoxElement({cx - 290, y0, 540, 270}, 0x2C2418, 0x40341F));
     scene.elements.push_back(TextElement(cx - 270, y0 + 12, std::string(m.name) + "的货铺", 0xF0D890));
+    const int close = B(TradeButton::CloseShop);
+    scene.elements.push_back(BoxElement({cx + 222, y0 + 6, 20, 20}, 0xA03020, 0x802010, A(Action::Trade), close));
+    scene.elements.push_back(TextElement(cx + 229, y0 + 10, "X", 0xF8F8F8, Normal, A(Action::Trade), close));
     scene.elements.push_back(TextElement(cx - 260, y0 + 50, "购买单价", 0xE0D0A0));
     scene.elements.push_back(TextElement(cx - 260, y0 + 76, m.sells.goods, 0xF0F0F0));
     scene.elements.push_back(TextElement(cx - 200, y0 + 76, std::to_string(m.sells.price), 0xF8F080));
@@ -177,7 +180,14 @@ void TradeAction(GameState& s, int index, int64_t now) {
     Trade& t = s.trade;
     if (index >= B(TradeButton::Link)) {
         const int k = index - B(TradeButton::Link);
-        if (t.underWay && k < MerchantCount) WalkToPerson(s, Merchants[k].name, now);
+        if (!t.underWay || k >= MerchantCount) return;
+        // Standing at the merchant already, the link opens his shop again.
+        if (s.worldMap.standingAt == Merchants[k].name && s.worldMap.city == TradeCity) {
+            if (t.shop != k) Record(s, now, std::string("trade shop ") + Merchants[k].name);
+            t.shop = k;
+            return;
+        }
+        WalkToPerson(s, Merchants[k].name, now);
         return;
     }
     switch (TradeButton(index)) {
@@ -203,6 +213,11 @@ void TradeAction(GameState& s, int index, int64_t now) {
             break;
         case TradeButton::HandIn:
             if (t.shop >= 0 && t.underWay) HandIn(s, now);
+            break;
+        case TradeButton::CloseShop:
+            if (t.shop < 0) break;
+            t.shop = -1;
+            Record(s, now, "trade shop closed");
             break;
         case TradeButton::Link: break;
     }
@@ -230,12 +245,13 @@ void AdvanceTrade(GameState& s, int64_t now) {
     }
 }
 
+void AddTradeStatus(Scene& scene, const GameState& s) {
+    if (s.trade.underWay) AddStatus(scene, s);
+}
+
 void AddTrade(Scene& scene, const GameState& s) {
     const Trade& t = s.trade;
-    if (t.underWay) {
-        AddStatus(scene, s);
-        AddTicket(scene, s);
-    }
+    if (t.underWay) AddTicket(scene, s);
     if (t.dialog != TradeDialog::Closed) AddNpcDialog(scene, s);
     if (t.shop >= 0 && t.shop < MerchantCount) AddShop(scene, s);
 }

@@ -3,7 +3,7 @@
 // busy button. Starting hands out a trade ticket ("跑商商票") with starting money and a load of
 // goods. The ticket shows its money and the goal around a slash and the six merchants as underlined
 // path links; a link walks the character to that merchant, whose shop window opens on arrival:
-// "购买单价" and the bold "购买" on its left, the price it pays for the goods carried (a "-" when
+// "购买单价" and the bold "购买" on its left, its close button "X" at its top right corner, the price it pays for the goods carried (a "-" when
 // it does not buy them) and the bold "出售" on its right, and the bold "完成跑商" once the money
 // has reached the goal. Goods bought at one merchant sell higher at another, so the money grows
 // over several merchants. Handing in counts the run for the day, up to "6/6"; the day's count
@@ -64,10 +64,13 @@ struct Trade {
 };
 
 // The trade's buttons and links, as the index of the game's trade action.
-enum class TradeButton : int { Talk, Start, Sell, Buy, HandIn, Link };  // Link + k: merchant k's path link
+enum class TradeButton : int { Talk, Start, Sell, Buy, HandIn, CloseShop, Link };  // Link + k: merchant k's path link
 
 void TradeAction(GameState& state, int index, int64_t nowMs);
 void AdvanceTrade(GameState& state, int64_t nowMs);
+// The day's count of a run under way belongs to the screen itself: windows open over it (it sits
+// where the activity panel has its title). The ticket, the NPC's dialog and the shop are windows.
+void AddTradeStatus(Scene& scene, const GameState& state);
 void AddTrade(Scene& scene, const GameState& state);
 
 // Scenario helpers. The character is in 皓月城 for all of them.
