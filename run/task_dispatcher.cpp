@@ -7,6 +7,7 @@
 #include "gamewindow/settings_globals.h"
 #include "run/controls.h"
 #include "run/routines.h"
+#include "run/stray_windows.h"
 
 const std::array<DungeonRow, 28> DungeonTable = {{
     {"选择框_经验副本", "经验试炼", 2},
@@ -60,7 +61,12 @@ const std::array<DailyStep, 7> DailySteps = {{
 // where a stop takes effect.
 constexpr int PassPauseMs = 1000;
 
-void Reset() { InDungeonFlag = 0; }
+// Between routines: a window the last one left open (a lost click on its close button, a routine
+// given up or stopped inside) would cover the next one's activity panel.
+void Reset() {
+    InDungeonFlag = 0;
+    CloseStrayWindows();
+}
 
 // Up to n escort runs, n from "编辑框1"; the box keeps the player's number for the next run
 // start. Stops early once the routine reports the day's escorts done (that call made none).
@@ -113,6 +119,7 @@ void RunTaskList() {
     DeathLimit = ControlInteger("编辑框_副死次");
     AppendLog("副本死亡最大次数设置为:" + std::to_string(DeathLimit.load()));
 
+    CloseStrayWindows();  // left by a run stopped inside a routine
     if (IsTicked("选择框_一键占补")) {
         OneClickFill();
         Reset();

@@ -1,0 +1,75 @@
+// A window left open over the game by a routine that was given up or stopped inside, or whose
+// close click was lost, is cleared away between routines; the next routine then finds its
+// activity panel and plays its chain.
+#include <gtest/gtest.h>
+
+#include "chain_fixture.h"
+#include "routines/daily/quest_chains.h"
+#include "run/stray_windows.h"
+#include "sim/pet_paradise.h"
+#include "sim/scenarios.h"
+#include "sim/trade.h"
+#include "sim/world_map.h"
+
+using routines_fixture::BotOnGame;
+using sim::GameState;
+
+namespace {
+
+struct LeftOpen {
+    const char* what;
+    void (*open)(GameState& s);
+    bool (*isOpen)(const GameState& s);
+    bool ticketHeld;  // the trade run's ticket stays over the quest dialogs: the chain only starts
+};
+
+const LeftOpen Windows[] = {
+    {"a merchant's shop of a trade run under way",
+     [](GameState& s) {
+         sim::TradeUnderWay(s, 60000, "丝绸", 10);
+         sim::AtMerchant(s, 1);
+     },
+     [](const GameState& s) { return s.trade.shop >= 0; }, true},
+    {"pet paradise's stage panel", [](GameState& s) { sim::PetParadiseOpen(s, 1, 0); },
+     [](const GameState& s) { return s.petParadise.panelOpen; }, false},
+    {"the scene map", [](GameState& s) { sim::InCity(s, sim::TradeCity, true); },
+     [](const GameState& s) { return s.worldMap.sceneMapOpen; }, false},
+};
+
+}  // namespace
+
+class StrayWindow : public ::testing::TestWithParam<LeftOpen> {};
+
+// Over the activity panel the window hides the chain's entry: without the clearing the study
+// chain takes no quest at all. The first close click is lost, as one click in twenty is.
+TEST_P(StrayWindow, IsClosedAndTheNextChainPlaysToItsLimit) {
+    const LeftOpen& window = GetParam();
+    BotOnGame g;
+    g.Change([&](GameState& s) {
+        window.open(s);
+        s.faults.lostClicks = 1;
+    });
+    ASSERT_TRUE(window.isOpen(g.State())) << window.what;
+
+    g.Run([] {
+        CloseStrayWindows();
+        DailyStudy();
+    }, 600'000);
+
+    const GameState s = g.State();
+    EXPECT_FALSE(window.isOpen(s)) << window.what;
+    EXPECT_EQ(g.Events("accepted from panel 每日进修"), 1) << window.what;
+    if (!window.ticketHeld) {
+        EXPECT_EQ(g.Events("handed in 每日进修 ring ", true), 10) << window.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftOpen, StrayWindow, ::testing::ValuesIn(Windows),
+                         [](const ::testing::TestParamInfo<LeftOpen>& info) { return std::to_string(info.index); });
+
+// Nothing open: nothing is clicked.
+TEST(StrayWindows, NothingOpenMeansNoClick) {
+    BotOnGame g;
+    ASSERT_TRUE(g.Run(CloseStrayWindows, 60'000));
+    EXPECT_EQ(g.Events("click ", true), 0);
+}
