@@ -69,12 +69,39 @@ void CollectStep() {
 
 }  // namespace
 
+// The story's row can be scrolled out of the tracker's view by the chains' searches: then neither
+// its link nor the level wall shows, and the turns would go on for ever. After so many turns
+// without the story's tag the tracker is scrolled to its top; after so many scrolls in vain the
+// routine gives up.
+constexpr int TurnsWithoutStory = 20;
+constexpr int ScrollsWithoutStory = 3;
+
+bool StoryInTracker() {
+    Rect tagColumn = QuestTrackerRect();
+    tagColumn.w = 40;
+    Point at;
+    return FindText(tagColumn, "主", false, at);
+}
+
 void MainQuest(bool escortFairy) {
+    int turnsWithout = 0;
+    int scrolls = 0;
     for (int turn = 0;; ++turn) {
         Point wall;
         if (FindText(QuestTrackerRect(), "等级达到", false, wall)) {
             AppendLog("任务等级不够了");
             return;
+        }
+        turnsWithout = StoryInTracker() ? 0 : turnsWithout + 1;
+        if (turnsWithout >= TurnsWithoutStory) {
+            if (scrolls == ScrollsWithoutStory) {
+                AppendLog("任务栏中没有主线任务");
+                return;
+            }
+            ScrollTrackerToTop();
+            scrolls += 1;
+            turnsWithout = 0;
+            continue;
         }
         ClickQuestTrackerEntry("");
         PressDialogButton();

@@ -50,8 +50,10 @@ bool StartPanelQuest(Point anchor, const std::string& entryName, const std::stri
     return open;
 }
 
+void ScrollTrackerToTop() { ScrollTracker(276, ScrollToTopClicks); }
+
 bool FindTrackerQuest(const std::string& key, bool restoreScroll) {
-    ScrollTracker(276, ScrollToTopClicks);
+    ScrollTrackerToTop();
     const Rect tagColumn{PointFromRight(230, 0).x, 250, 40, 150};
     for (int look = 0; look < TrackerLooks; ++look) {
         Point at;

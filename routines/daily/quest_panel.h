@@ -23,6 +23,9 @@ Point OpenActivityPanel(const std::string& tabText);
 bool StartPanelQuest(Point anchor, const std::string& entryName, const std::string& limitText,
                      TextSearch entrySearch);
 
+// Scrolls the tracker to its top (8 clicks on its up arrow).
+void ScrollTrackerToTop();
+
 // Scrolls the tracker to the top and looks for the quest tag (a one-character key) in its left
 // column, scrolling down between looks; clicks the entry when found (ClickQuestTrackerEntry).
 // When not found after 4 looks, scrolls back to the top if asked to, and returns false.

@@ -171,3 +171,29 @@ TEST_P(MainQuestFromAFreshCharacter, PlaysTheStoryUpToTheLevelWall) {
 
 INSTANTIATE_TEST_SUITE_P(LostClicks, MainQuestFromAFreshCharacter, ::testing::Values(0, 5),
                          [](const ::testing::TestParamInfo<int>& info) { return "Lost" + std::to_string(info.param); });
+
+// The chains' tracker searches leave it scrolled down, the story's row (here at the wall) out of
+// view: the routine scrolls the tracker back to its top and ends at the wall, instead of turning
+// for ever without a click.
+TEST(MainQuest, ScrollsTheTrackerBackToFindTheStory) {
+    StoryGame g;
+    g.Change([](GameState& s) {
+        sim::StoryAt(s, TheWall, 37);
+        for (const char* tag : {"日", "周", "修", "屠", "珍", "悬"}) sim::TrackQuest(s, tag, std::string("每日") + tag, 1, 20);
+        s.trackerScroll = 2;
+    });
+    ASSERT_TRUE(g.Run([] { MainQuest(true); }, 120'000));
+    EXPECT_EQ(g.log.all(), std::vector<std::string>{WallLine});
+    EXPECT_EQ(g.State().trackerScroll, 0);
+}
+
+// Without any story quest in the tracker the routine gives up with its line.
+TEST(MainQuest, GivesUpWithoutAStoryInTheTracker) {
+    StoryGame g;
+    g.Change([](GameState& s) {
+        s.tracker.clear();
+        sim::TrackQuest(s, "日", "每日循环", 1, 20);
+    });
+    ASSERT_TRUE(g.Run([] { MainQuest(false); }, 600'000));
+    EXPECT_EQ(g.log.all().back(), "任务栏中没有主线任务");
+}
