@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The soak: unattended play of the whole program against the simulated game in virtual time, every
+# activity ticked and the loop on, with seeded faults (lost clicks, the game window lost and found
+# again, the browser closed and reopened, the game frozen, notices, the display depth changing).
+# Fails on a stuck run, memory that grows, a log file past its rotation, or a routine that got
+# nothing done. Prints its seed first and the figures per routine at the end.
+#   bash scripts/soak.sh [--seed N] [--hours H] [--keep]
+# Defaults: a seed from the clock, 24 game hours. --keep leaves the log file and the game's events.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seed=""
+hours=24
+keep=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seed) seed="$2"; shift 2 ;;
+    --seed=*) seed="${1#*=}"; shift ;;
+    --hours) hours="$2"; shift 2 ;;
+    --hours=*) hours="${1#*=}"; shift ;;
+    --keep) keep=1; shift ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    *) echo "soak: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+[ -n "$seed" ] || seed=$(( $(date +%s) % 100000 ))
+echo "soak: seed $seed, $hours game hours (rerun: bash scripts/soak.sh --seed $seed --hours $hours)"
+
+bash scripts/setup.sh --native >/dev/null
+build="${QUILLET_BUILD_DIR:-build}"
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target test_soak >/dev/null
+
+QUILLET_SOAK_SEED=$seed QUILLET_SOAK_HOURS=$hours QUILLET_SOAK_PROGRESS=1 QUILLET_SOAK_KEEP=$keep \
+  exec "$build/tests/test_soak" --gtest_brief=1
