@@ -15,8 +15,6 @@ constexpr int WatchPasses = 100000;
 constexpr int PresenceTries = 9;
 constexpr int RevivalConfirmLooks = 3;
 
-bool FindLeaveControl(Point& at) { return FindBoldText(RightHalfRect(), "开", false, at); }
-
 // A counter reads zero: its label is in the right half and the number beside it reads 0.
 bool CounterReadsZero(const char* label) {
     Point p;
@@ -134,6 +132,15 @@ void RunExtras(const std::string& name) {
 }
 
 }  // namespace
+
+// The leave control sits under the position read-out, in the upper part of the right half. The
+// lower part holds the bag reward's prompt "前往开启", whose bold "开" would keep the runner
+// believing it is inside for as long as the prompt shows, and the watcher leaves the prompt alone
+// while the runner says so.
+bool FindLeaveControl(Point& at) {
+    const Rect g = GameRect.get();
+    return FindBoldText({g.w / 2, 2, g.w / 2, g.h / 2}, "开", false, at);
+}
 
 WatchEnd WatchFight(DungeonCall& call) {
     bool sawInside = false;

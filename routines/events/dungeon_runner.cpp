@@ -166,7 +166,7 @@ Arrival WaitForArrival(DungeonCall& call) {
     for (int pass = 0; pass < ArrivalPasses; ++pass) {
         if (call.stall.Note(ReadPosition())) return Arrival::Stalled;
         Point leave;
-        if (FindBoldText(RightHalfRect(), "开", false, leave)) {  // already inside
+        if (FindLeaveControl(leave)) {  // already inside
             InDungeonFlag = 1;
             return Arrival::Entered;
         }

@@ -57,3 +57,5 @@ enum class WatchEnd {
     End,        // the death limit, or a weak revival in the ruins
 };
 WatchEnd WatchFight(DungeonCall& call);
+// The dungeon's leave control, the sign of being inside.
+bool FindLeaveControl(Point& at);

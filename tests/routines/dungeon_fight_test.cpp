@@ -164,3 +164,17 @@ TEST(DungeonFight, PromptsThatPauseTheFightAreCancelledAndTheTeamPromptConfirmed
     EXPECT_EQ(g.State().gold, 100);
     EXPECT_EQ(g.Visits(), Lines{"情深深[组]: leave"});
 }
+
+// A bag reward's prompt "前往开启" at the bottom right, waiting while the run goes on (the watcher
+// opens bag rewards only outside dungeons): its bold "开" is no leave control, and the run ends
+// when the dungeon is left.
+TEST(DungeonFight, BagRewardPromptIsNotTakenForTheLeaveControl) {
+    DungeonGame g;
+    g.Change([](GameState& s) {
+        s.level = 80;
+        sim::OfferBagGift(s);
+    });
+    ASSERT_TRUE(g.RunFor("经验试炼", 1, 1'800'000));
+    EXPECT_EQ(g.log.all().back(), "刷完：经验试炼");
+    EXPECT_TRUE(g.State().timed.bag.prompt);
+}
