@@ -328,7 +328,9 @@ void Soak::Drain() {
         events.swap(s.events);
         now = CountsOf(s);
     });
-    if (browser.gameWindow) desktop.ClearMessages(browser.gameWindow);  // the desktop's own record
+    // The simulated desktop's own records of what it was sent.
+    if (browser.gameWindow) desktop.ClearMessages(browser.gameWindow);
+    desktop.ClearInputStateChanges();
     for (const sim::GameEvent& e : events) {
         if (eventFile.is_open()) eventFile << Clock() << " " << e.ms << " " << e.what << "\n";
         if (!IsInputEcho(e.what)) lastChangeMs = std::max(lastChangeMs, e.ms);
