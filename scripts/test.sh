@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every test of the project: the native suites on the simulated desktop, then the Windows build
-# end to end under Wine. Ends with one summary line "N passed, N failed".
+# Every test of the project: the native suites on the simulated desktop, the sanitizer trees,
+# then the Windows build end to end under Wine. Ends with one summary line "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
@@ -43,6 +43,23 @@ else
   status=1
   failed=$((failed + 1))
 fi
+
+# The sanitizer trees (clang, build-asan/ and build-tsan/): what runs in each is listed in
+# scripts/run-sanitizer-tests.sh. Any sanitizer report fails the run.
+for kind in asan tsan; do
+  echo "== sanitizer tree: $kind"
+  san_log=$(mktemp)
+  bash scripts/run-sanitizer-tests.sh "$kind" 2>&1 | tee "$san_log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  counted=0
+  while read -r p f; do
+    passed=$((passed + p))
+    failed=$((failed + f))
+    counted=1
+  done < <(sed -n 's/^build-[a-z]*: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/p' "$san_log")
+  [ "$counted" -eq 1 ] || failed=$((failed + 1))
+  rm -f "$san_log"
+done
 
 if [ -x scripts/run-extra-tests.sh ]; then
   echo "== extra checks: the demo's run report in a headless browser"

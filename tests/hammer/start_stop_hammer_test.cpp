@@ -5,7 +5,7 @@
 // in the game, and the next start plays again.
 //
 // QUILLET_HAMMER_ROUNDS (default 20) and QUILLET_HAMMER_SEED (default: a new one, printed) choose
-// the rounds; QUILLET_SIM_CLOCK=concurrent lets the threads really overlap (the ThreadSanitizer
+// the rounds, QUILLET_HAMMER_LONGEST_MS (default 600000) the longest game time before a stop; QUILLET_SIM_CLOCK=concurrent lets the threads really overlap (the ThreadSanitizer
 // run), so that a stop also lands in the middle of searches and clicks, not only in waits.
 #include <gtest/gtest.h>
 
@@ -47,8 +47,9 @@ namespace {
 // After a stop every thread reaches its next wait at once; the bound leaves room for a wait that
 // is not a Delay (a sent message's time-out, a thread waiting for the one before it).
 constexpr int64_t StopBoundMs = 5000;
-// A round that takes this long in real time is taken for a hang.
-constexpr int HangSeconds = 300;
+// A hang: neither a round ended nor the game's clock moved for this long in real time (a slow
+// sanitizer build plays slowly, but its clock keeps moving).
+constexpr int HangSeconds = 120;
 
 const char* const TickedBoxes[] = {
     "选择框_循环执行", "选择框_立即护送", "选择框_宠物天堂", "选择框_跑商",     "选择框_每日珍品",
@@ -235,6 +236,7 @@ struct StartStopHammer : ::testing::Test {
 
 TEST_F(StartStopHammer, EveryStopEndsEveryThreadAndLeavesNothingHeld) {
     const int rounds = int(EnvNumber("QUILLET_HAMMER_ROUNDS", 20));
+    const int64_t longest = std::max<int64_t>(1, EnvNumber("QUILLET_HAMMER_LONGEST_MS", 600'000));
     const uint64_t seed = uint64_t(EnvNumber("QUILLET_HAMMER_SEED", int64_t(std::random_device{}() & 0x7fffffff)));
     std::printf("start/stop hammer: %d rounds, seed %llu, %s clock\n", rounds, (unsigned long long)seed,
                 sim::IsConcurrent() ? "concurrent" : sim::IsRealTime() ? "real-time" : "one-at-a-time");
@@ -247,11 +249,13 @@ TEST_F(StartStopHammer, EveryStopEndsEveryThreadAndLeavesNothingHeld) {
     std::atomic<bool> finished{false};
     std::thread watchdog([&] {
         int seen = -1;
+        int64_t clockSeen = -1;
         auto since = std::chrono::steady_clock::now();
         while (!finished) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (progress != seen) {
+            if (progress != seen || platform::MonotonicMs() != clockSeen) {
                 seen = progress;
+                clockSeen = platform::MonotonicMs();
                 since = std::chrono::steady_clock::now();
             } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(HangSeconds)) {
                 std::fprintf(stderr, "start/stop hammer: round %d hung (seed %llu)\n", seen / 2 + 1,
@@ -285,8 +289,12 @@ TEST_F(StartStopHammer, EveryStopEndsEveryThreadAndLeavesNothingHeld) {
         // Stops in the first seconds catch the start-up, later ones the activities; on the
         // routines' own round steps the stop meets a thread that wakes at that very moment.
         const int scale = int(random() % 4);
-        int64_t delay = int64_t(random() % (scale == 0 ? 200 : scale == 1 ? 5'000 : scale == 2 ? 60'000 : 600'000));
+        const int64_t upTo = std::min(longest, int64_t(scale == 0 ? 200 : scale == 1 ? 5'000 : scale == 2 ? 60'000 : 600'000));
+        int64_t delay = int64_t(random() % uint64_t(upTo));
         if (random() % 2) delay -= delay % 100;
+        if (std::getenv("QUILLET_HAMMER_VERBOSE"))
+            std::fprintf(stderr, "round %d: %s, stop after %lld ms\n", round, side == 0 ? "bank load" : side == 1 ? "quiz" : "run",
+                         (long long)delay);
         platform::SleepMs(int(delay));
         ++progress;
 
