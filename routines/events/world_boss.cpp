@@ -14,6 +14,23 @@ namespace {
 
 constexpr int SearchPasses = 10'000;
 constexpr int FightPasses = 10'000;
+// A death notice goes with the revival. A notice still there after this long is another one (the
+// game's announcements come at any time; the watcher, busy here, would have closed it): it is
+// closed as the watcher closes notices, so that the fight goes on.
+constexpr int DeathNoticeLimitMs = 60'000;
+
+void WaitOutDeathNotice(bool (*find)(Point& at)) {
+    Point notice;
+    for (int waited = 0; find(notice); waited += 1000) {
+        if (waited >= DeathNoticeLimitMs) {
+            ClickAt(OffsetPoint(notice, 4, 78, 164), 100, 0, 0);
+            AppendLog("关闭提示");
+        }
+        Delay(1000);
+    }
+}
+
+bool FindNoticeTitle(Point& at) { return FindBoldTextAt14(TopHalfRect(), "提示", false, at); }
 constexpr int FleeClicks = 18;
 constexpr int SkillFromClick = 10;
 // Windows up to this height show the boss's alert as the red blink in the top half.
@@ -100,7 +117,7 @@ bool FightPhase(BossFight& fight) {
         }
         if (FindNotice(notice)) {
             AppendLog("被boss打死了");
-            while (FindNotice(notice)) Delay(1000);
+            WaitOutDeathNotice(FindNotice);
             return true;
         }
         fight.passes += 1;
@@ -124,7 +141,7 @@ void FightWorldBoss() {
         Point notice;
         if (FindBoldTextAt14(TopHalfRect(), "提示", false, notice)) {
             AppendLog("被boss打死了");
-            while (FindBoldTextAt14(TopHalfRect(), "提示", false, notice)) Delay(1000);
+            WaitOutDeathNotice(FindNoticeTitle);
             Delay(1000);
         }
     }

@@ -118,3 +118,17 @@ TEST(TimedEventsBoss, EndsWhenTheDamageTableHasGoneAlsoWithoutTheBoss) {
         }
     }
 }
+
+// A notice of the game's own popping up in the fight is first taken for the death notice; it does
+// not go by itself, and the watcher that would close it is the one fighting: after a minute the
+// fight closes it and goes on to the event's end.
+TEST(TimedEventsBoss, AnotherNoticeInTheFightIsClosedAfterAMinute) {
+    TimedEventsBot g;
+    g.Change([](GameState& s) {
+        sim::InWorldBossInstance(s, platform::MonotonicMs(), BossAt(0, 0, 4), sim::BossCloseDistance);
+        sim::ShowNotice(s, "系统维护将在稍后进行，请留意公告");
+    });
+    ASSERT_TRUE(g.Run(FightWorldBoss, 10 * 60'000));
+    EXPECT_EQ(g.log.count("关闭提示"), 1);
+    EXPECT_EQ(g.log.all().back(), "世界boss已经结束");
+}
