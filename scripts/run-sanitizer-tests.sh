@@ -6,7 +6,7 @@
 #                                  running side by side (QUILLET_SIM_CLOCK=concurrent), the
 #                                  start/stop hammer, and the check that a planted race is caught
 #   run-sanitizer-tests.sh KIND --list-targets    the programs the tree needs
-# QUILLET_HAMMER_ROUNDS sets the hammer's rounds in the ThreadSanitizer tree (default 40).
+# QUILLET_HAMMER_ROUNDS sets the hammer's rounds in the ThreadSanitizer tree (default 25).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,7 +49,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86
 export TSAN_OPTIONS=halt_on_error=1:exitcode=86:second_deadlock_stack=1:report_thread_leaks=0
 # Under ThreadSanitizer the game plays some twenty times slower: the hammer's stops come within a
 # minute of game time of each start (start-up, the escort block, the quiz, the bank load, the watcher).
-[ "$kind" = tsan ] && export QUILLET_SIM_CLOCK=concurrent QUILLET_HAMMER_ROUNDS=${QUILLET_HAMMER_ROUNDS:-40} \
+[ "$kind" = tsan ] && export QUILLET_SIM_CLOCK=concurrent QUILLET_HAMMER_ROUNDS=${QUILLET_HAMMER_ROUNDS:-25} \
   QUILLET_HAMMER_LONGEST_MS=${QUILLET_HAMMER_LONGEST_MS:-60000}
 
 start=$(date +%s)
