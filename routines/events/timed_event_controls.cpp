@@ -1,5 +1,6 @@
 // The control panel as the timed events read it, and the notice they both look for.
 #include "engine/engine.h"
+#include "routines/daily/screen_regions.h"
 #include "routines/escort/start_escort.h"
 #include "routines/events/timed_event_steps.h"
 #include "routines/events/timed_events.h"
@@ -25,4 +26,9 @@ int32_t EditBoxNumber(const std::string& box, int32_t unset) {
 
 bool FindNotice(Point& at) {
     return FindBoldTextAt14(TopHalfRect(), "提示", false, at) || FindPicture(NoticeMarker, TopHalfRect(), at);
+}
+
+void CloseNotice(Point at) {
+    ClickAt(OffsetPoint(at, 4, 78, 164), 100, 0, 0);
+    AppendLog("关闭提示");
 }

@@ -9,6 +9,8 @@
 
 // The game's notice dialog: its bold 14 px title "提示" or its red mark, in the top half.
 bool FindNotice(Point& at);
+// Closes the notice found at `at` by its button, and says so.
+void CloseNotice(Point at);
 
 // The control panel as the timed events read it.
 bool EventBoxTicked(const std::string& box);

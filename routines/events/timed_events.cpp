@@ -104,8 +104,7 @@ void AnswerNotice(EventFlags& flags) {
     const int t = ClockTime();
     if (flags.worldBoss1 && t >= 1530 && t < 1630 && AnnouncesWorldBoss()) JoinWorldBoss(flags.worldBoss1, notice);
     if (flags.worldBoss2 && ClockHour() == 22 && AnnouncesWorldBoss()) JoinWorldBoss(flags.worldBoss2, notice);
-    ClickAt(OffsetPoint(notice, 4, 78, 164), 100, 0, 0);
-    AppendLog("关闭提示");
+    CloseNotice(notice);
 }
 
 // The escort's runs of the afternoon; once the panel offers no more, further calls are no use.

@@ -14,23 +14,6 @@ namespace {
 
 constexpr int SearchPasses = 10'000;
 constexpr int FightPasses = 10'000;
-// A death notice goes with the revival. A notice still there after this long is another one (the
-// game's announcements come at any time; the watcher, busy here, would have closed it): it is
-// closed as the watcher closes notices, so that the fight goes on.
-constexpr int DeathNoticeLimitMs = 60'000;
-
-void WaitOutDeathNotice(bool (*find)(Point& at)) {
-    Point notice;
-    for (int waited = 0; find(notice); waited += 1000) {
-        if (waited >= DeathNoticeLimitMs) {
-            ClickAt(OffsetPoint(notice, 4, 78, 164), 100, 0, 0);
-            AppendLog("关闭提示");
-        }
-        Delay(1000);
-    }
-}
-
-bool FindNoticeTitle(Point& at) { return FindBoldTextAt14(TopHalfRect(), "提示", false, at); }
 constexpr int FleeClicks = 18;
 constexpr int SkillFromClick = 10;
 // Windows up to this height show the boss's alert as the red blink in the top half.
@@ -38,6 +21,10 @@ constexpr int RedAlertMaxHeight = 660;
 constexpr int EscKey = 0x1B;
 constexpr const char* SkillKeyBox = "编辑框2";
 constexpr int32_t DefaultSkillDigit = 4;
+// A death notice goes with the revival. A notice still there after this long is another one (the
+// game's announcements come at any time; the watcher, busy here, would have closed it): it is
+// closed as the watcher closes notices, so that the fight goes on.
+constexpr int DeathNoticeLimitMs = 60'000;
 
 struct BossFight {
     int passes = 0;     // of both phases, never reset within one fight
@@ -77,6 +64,16 @@ bool AlertShows() {
     const Rect whiteArea = MakeRect(2, 2, g.w - 2, g.h > RedAlertMaxHeight ? g.h - 550 : 0);
     return FindPicture(BossAlertWhite, whiteArea, at);
 }
+
+void WaitOutDeathNotice(bool (*find)(Point& at)) {
+    Point notice;
+    for (int waited = 0; find(notice); waited += 1000) {
+        if (waited >= DeathNoticeLimitMs) CloseNotice(notice);
+        Delay(1000);
+    }
+}
+
+bool FindNoticeTitle(Point& at) { return FindBoldTextAt14(TopHalfRect(), "提示", false, at); }
 
 // Walks towards the boss by the minimap's boss icon until the boss shows, then starts the
 // automatic fight. False when the event turned out to be over.
