@@ -34,7 +34,7 @@ void GeometryWatchTick() {
     const Rect g{1, 1, game.w, game.h};
     GameRect.set(g);
 
-    if (g.w < MinGameWidth) AppendLog("XXXX[游戏窗口太小]或者[当前游戏窗口获取失败], 请重开辅助XXXX");
+    if (g.w < MinGameWidth) AppendLog(GameWindowLostLine);
 
     if (g.w > MaxGameWidth || g.h > MaxGameHeight) {
         // A minimised (or vanished) browser has no rectangle to shrink from: sizes computed from

@@ -14,6 +14,9 @@ struct GameSize {
     int32_t h = 0;
     bool operator==(const GameSize&) const = default;
 };
+// The warning of a game window that is too small or could not be had (lost, closed, minimised).
+constexpr const char* GameWindowLostLine = "XXXX[游戏窗口太小]或者[当前游戏窗口获取失败], 请重开辅助XXXX";
+
 // The size last reported by the size-change line; 0 x 0 at the start.
 extern Shared<GameSize> LastGameSize;
 

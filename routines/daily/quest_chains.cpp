@@ -1,6 +1,7 @@
 #include "routines/daily/quest_chains.h"
 
 #include "engine/engine.h"
+#include "gamewindow/geometry_watch.h"
 #include "routines/daily/screen_regions.h"
 
 namespace {
@@ -25,11 +26,32 @@ const std::array<QuestChainKind, 7> Chains = {{
      "刷完20次每日悬赏", "每日悬赏执行完了", ""},
 }};
 
+enum class ChainStart { Started, AtLimit, PanelNotOpen };
+
 // The chain's quest is in the tracker (and clicked), or freshly taken from the activity panel.
-bool StartChain(const QuestChainKind& chain) {
-    if (chain.panelEntry.empty() || FindTrackerQuest(chain.key, false)) return true;
+ChainStart StartChain(const QuestChainKind& chain) {
+    if (chain.panelEntry.empty() || FindTrackerQuest(chain.key, false)) return ChainStart::Started;
     const Point anchor = OpenActivityPanel("日常任务");
-    return StartPanelQuest(anchor, chain.panelEntry, chain.limitText, chain.entrySearch);
+    const bool started = StartPanelQuest(anchor, chain.panelEntry, chain.limitText, chain.entrySearch);
+    // A panel that never showed its "活跃度" leaves the anchor at {0, 0}: nothing was read, so
+    // nothing may be claimed about today's count.
+    if (!started && anchor.x == 0 && anchor.y == 0) return ChainStart::PanelNotOpen;
+    return started ? ChainStart::Started : ChainStart::AtLimit;
+}
+
+// A game window that gives no picture (lost, closed with its browser, minimised) hides the panel
+// and the tracker alike.
+bool GameWindowGivesPicture() {
+    Rect whole{};
+    PixelImage picture;
+    return CaptureImage(GameWindow.load(), whole, picture);
+}
+
+// Why the chain could not be played, when that was not the game's own answer: a lost window, or a
+// panel that did not open (a hung game, a window over it).
+void LogNotPlayed(const QuestChainKind& chain) {
+    if (!GameWindowGivesPicture()) AppendLog(GameWindowLostLine);
+    else AppendLog("活跃度界面没有打开 跳过" + chain.panelEntry + MissPicture());
 }
 
 // The guild NPC's accept button sits just above its "接受次数" line.
@@ -57,9 +79,10 @@ const QuestChainKind& QuestChainByKey(const std::string& key) {
 }
 
 void RunQuestChain(const QuestChainKind& chain) {
-    if (!StartChain(chain)) {
-        AppendLog(chain.limitLine + MissPicture());
-        return;
+    switch (StartChain(chain)) {
+        case ChainStart::Started: break;
+        case ChainStart::AtLimit: AppendLog(chain.limitLine + MissPicture()); return;
+        case ChainStart::PanelNotOpen: LogNotPlayed(chain); return;
     }
     const RewardUpgradeRule rule{chain.ringsUpgrade, chain.thresholdUpgrade, chain.goldPromptLine};
     std::vector<Rect> areas;
@@ -74,6 +97,11 @@ void RunQuestChain(const QuestChainKind& chain) {
                 misses = 0;
                 lost = 0;
             } else if (++lost > chain.lostLimit) {
+                // Without a picture the tracker was never seen: the chain is not done.
+                if (!GameWindowGivesPicture()) {
+                    AppendLog(GameWindowLostLine);
+                    return;
+                }
                 AppendLog("未在任务栏找到任务" + MissPicture());
                 AppendLog(chain.lostLine);
                 return;
