@@ -8,6 +8,8 @@
 #include "run/stray_windows.h"
 #include "sim/pet_paradise.h"
 #include "sim/scenarios.h"
+#include "sim/story.h"
+#include "sim/timed_events.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -34,6 +36,48 @@ const LeftOpen Windows[] = {
      [](const GameState& s) { return s.petParadise.panelOpen; }, false},
     {"the scene map", [](GameState& s) { sim::InCity(s, sim::TradeCity, true); },
      [](const GameState& s) { return s.worldMap.sceneMapOpen; }, false},
+    // A trade run's travel that came to nothing (its city under another window) leaves the
+    // world map over the activity panel's tab.
+    {"the world map", [](GameState& s) { s.worldMap.open = true; },
+     [](const GameState& s) { return s.worldMap.open; }, false},
+    // The main quest line's skill step opens the window and looks for its button while an NPC
+    // dialog of the story lies over it: the window stays open when the routine ends.
+    {"the skill window with a point left",
+     [](GameState& s) {
+         s.story.skillPoints = 1;
+         s.story.skillWindowOpen = true;
+     },
+     [](const GameState& s) { return s.story.skillWindowOpen; }, false},
+    {"the skill window with a skill to learn",
+     [](GameState& s) {
+         s.story.skillsWaiting = {"秘技9"};
+         s.story.skillWindowOpen = true;
+     },
+     [](const GameState& s) { return s.story.skillWindowOpen; }, false},
+    // The watcher's bag gift, its last click lost among the dispatcher's own clicks.
+    {"the bag and its gift's batch use",
+     [](GameState& s) {
+         s.timed.bag.bagOpen = true;
+         s.timed.bag.useOpen = true;
+     },
+     [](const GameState& s) { return s.timed.bag.bagOpen || s.timed.bag.useOpen; }, false},
+    {"the bag, its gift not yet clicked", [](GameState& s) { s.timed.bag.bagOpen = true; },
+     [](const GameState& s) { return s.timed.bag.bagOpen || s.timed.bag.useOpen; }, false},
+    // Stacked: the skill window over pet paradise's panel hides its "英雄".
+    {"the skill window over pet paradise's stage panel",
+     [](GameState& s) {
+         sim::PetParadiseOpen(s, 0, 0);
+         s.story.skillPoints = 1;
+         s.story.skillWindowOpen = true;
+     },
+     [](const GameState& s) { return s.story.skillWindowOpen || s.petParadise.panelOpen; }, false},
+    // And the bag gift's bag over it.
+    {"the bag over pet paradise's stage panel",
+     [](GameState& s) {
+         sim::PetParadiseOpen(s, 0, 0);
+         s.timed.bag.bagOpen = true;
+     },
+     [](const GameState& s) { return s.timed.bag.bagOpen || s.petParadise.panelOpen; }, false},
 };
 
 }  // namespace
