@@ -4,14 +4,18 @@
 # again, the browser closed and reopened, the game frozen, notices, the display depth changing).
 # Fails on a stuck run, memory that grows, a log file past its rotation, or a routine that got
 # nothing done. Prints its seed first and the figures per routine at the end.
-#   bash scripts/soak.sh [--seed N] [--hours H] [--keep]
-# Defaults: a seed from the clock, 24 game hours. --keep leaves the log file and the game's events.
+#   bash scripts/soak.sh [--seed N] [--hours H] [--keep] [--pictures MIN] [--miss-pictures]
+# Defaults: a seed from the clock, 24 game hours. --keep leaves the log file, the game's events and
+# pictures of the game's screen (every MIN game minutes, 60 by default, and at each problem);
+# --miss-pictures also has the program save its pictures of the misses it acts on (slow).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seed=""
 hours=24
 keep=0
+pictures=60
+misses=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --seed) seed="$2"; shift 2 ;;
@@ -19,7 +23,10 @@ while [ $# -gt 0 ]; do
     --hours) hours="$2"; shift 2 ;;
     --hours=*) hours="${1#*=}"; shift ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    --pictures) pictures="$2"; shift 2 ;;
+    --pictures=*) pictures="${1#*=}"; shift ;;
+    --miss-pictures) misses=1; shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *) echo "soak: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -35,4 +42,5 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 cmake --build "$build" -j2 --target test_soak >/dev/null
 
 QUILLET_SOAK_SEED=$seed QUILLET_SOAK_HOURS=$hours QUILLET_SOAK_PROGRESS=1 QUILLET_SOAK_KEEP=$keep \
+  QUILLET_SOAK_PICTURE_MINUTES=$pictures QUILLET_SOAK_MISS_PICTURES=$misses \
   exec "$build/tests/test_soak" --gtest_brief=1

@@ -30,6 +30,7 @@
 #include "run/task_dispatcher.h"
 #include "sim/game.h"
 #include "sim/game_browser.h"
+#include "sim/interface.h"
 #include "sim/scenarios.h"
 #include "sim/story.h"
 #include "sim/timed_events.h"
@@ -247,6 +248,7 @@ private:
     int64_t warmRssAt = 0;
     int lastDay = -1;
     int quizHourDone = -1;
+    int64_t picturesTaken = 0;  // of the regular ones
 
     int64_t Now() const { return platform::MonotonicMs(); }
     int64_t Elapsed() const { return Now() - startMs; }
@@ -263,9 +265,11 @@ private:
     void DayChange();
     void EndDay();
     void CheckLogFile();
+    void SaveGamePicture(const std::string& why);
     void Problem(const std::string& text) {
         result.problems.push_back(Clock() + " " + text);
         if (options.printProgress) std::printf("soak problem: %s %s\n", Clock().c_str(), text.c_str());
+        SaveGamePicture("problem");
     }
 };
 
@@ -306,6 +310,7 @@ void Soak::Prepare() {
         if (!IsTicked(box)) ClickControl(box);
     for (const DungeonRow& row : DungeonTable)
         if (!IsTicked(row.checkBox)) ClickControl(row.checkBox);
+    if (options.keepFolder && options.missPictures && !IsTicked("选择框_保存识别截图")) ClickControl("选择框_保存识别截图");
 
     BrowserEdition = 0;
     platform::SleepMs(0);  // the test thread takes part in the virtual schedule from here
@@ -447,9 +452,28 @@ void Soak::DayChange() {
     RestartRun();
 }
 
+// The screen as the game draws it (not as the program captures it), for a look afterwards at what
+// covered what: pictures/<day>-<hh><mm>-<why>.png in the kept folder.
+void Soak::SaveGamePicture(const std::string& why) {
+    if (!options.keepFolder) return;
+    const sim::GameState state = sim::ReadGame(*game);
+    PixelImage picture;
+    picture.resize(state.width, state.height);
+    sim::RenderScene(sim::BuildScene(state), picture);
+    const platform::LocalTime t = platform::LocalNow();
+    char name[64];
+    std::snprintf(name, sizeof name, "%02d-%02d%02d-%s.png", t.day, t.hour, t.minute, why.c_str());
+    std::filesystem::create_directories(folder + "/pictures");
+    platform::WritePngFile(folder + "/pictures/" + name, picture);
+}
+
 void Soak::Tick() {
     GeometryWatchTick();
     Drain();
+    if (options.pictureEveryMinutes > 0 && Elapsed() / (options.pictureEveryMinutes * 60'000) >= picturesTaken) {
+        picturesTaken = Elapsed() / (options.pictureEveryMinutes * 60'000) + 1;
+        SaveGamePicture("screen");
+    }
     PlanFault();
     DoFaults();
     Watch();

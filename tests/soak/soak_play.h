@@ -18,6 +18,12 @@ struct Options {
     int64_t rssGrowthLimitMb = 64;  // after the first game hour
     bool printProgress = false;     // a line per game hour on stdout
     bool keepFolder = false;        // keep the log file and the game's events (events.txt) for a look
+    // With a kept folder: the game's screen saved as a picture (pictures/) this often and at each
+    // problem; 0: at problems only.
+    int pictureEveryMinutes = 60;
+    // With a kept folder: the program's own pictures of the misses it acts on (its "保存识别截图"
+    // box), beside its log file. Slow: every such miss is drawn and written.
+    bool missPictures = false;
 };
 
 // What the routines got done, counted from the game's own events.

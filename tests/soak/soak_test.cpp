@@ -42,13 +42,15 @@ TEST(Soak, UnattendedPlayWithFaultsNeverGetsStuck) {
     options.rssGrowthLimitMb = int64_t(EnvNumber("QUILLET_SOAK_RSS_MB", double(RssGrowthLimitMb())));
     options.printProgress = EnvNumber("QUILLET_SOAK_PROGRESS", 0) != 0;
     options.keepFolder = EnvNumber("QUILLET_SOAK_KEEP", 0) != 0;
+    options.pictureEveryMinutes = int(EnvNumber("QUILLET_SOAK_PICTURE_MINUTES", 60));
+    options.missPictures = EnvNumber("QUILLET_SOAK_MISS_PICTURES", 0) != 0;
     std::printf("soak: seed %llu, %.1f game hours (QUILLET_SOAK_SEED, QUILLET_SOAK_HOURS)\n",
                 (unsigned long long)options.seed, options.hours);
     std::fflush(stdout);
 
     const soak::Result result = soak::Play(options);
     for (const std::string& line : soak::Report(result)) std::printf("soak: %s\n", line.c_str());
-    if (!result.folder.empty()) std::printf("soak: log file and game events kept in %s\n", result.folder.c_str());
+    if (!result.folder.empty()) std::printf("soak: log file, game events and pictures kept in %s\n", result.folder.c_str());
 
     EXPECT_TRUE(result.problems.empty());
     const soak::Figures& f = result.figures;
