@@ -107,8 +107,8 @@ extern PictureTemplate FillIcon;                            // 8 x 10, the pictu
 // picture template and the digit templates, then lets WaitForTemplates return. Runs its work
 // once; later calls only wait.
 void PrepareTemplates();
-// Starts PrepareTemplates on a thread of its own; false when the thread cannot be created.
-bool StartTemplatePreparation();
+// Starts PrepareTemplates on a thread of its own; not joinable when the thread cannot be created.
+platform::Thread StartTemplatePreparation();
 // Blocks (on a platform::Event, so the virtual clock keeps running) until PrepareTemplates is done.
 void WaitForTemplates();
 bool TemplatesReady();

@@ -101,7 +101,7 @@ void PrepareTemplates() {
     ReadyEvent().Set();
 }
 
-bool StartTemplatePreparation() { return platform::StartThread(PrepareTemplates).joinable(); }
+platform::Thread StartTemplatePreparation() { return platform::StartThread(PrepareTemplates); }
 
 void WaitForTemplates() {
     if (preparationState.load() == Done) return;

@@ -26,6 +26,10 @@ bool FindGameWindowChrome();
 // window is found; then puts the title back as it was when the search started.
 void GameWindowSearch();
 platform::Thread StartGameWindowSearch();
+// Closing the program: asks every search to end (each puts the title back on its way out) and
+// waits up to waitMs, handling the calling thread's messages, for them and the size warnings they
+// started. False when one is still running then. Searches started afterwards run as usual.
+bool EndGameWindowSearches(int waitMs);
 
 // Logs the size warning when the game window, as measured when it was found, is 950 pixels wide
 // or less.

@@ -7,6 +7,7 @@
 #include "app/core/control_table.h"
 #include "app/core/log_file.h"
 #include "app/core/settings_file.h"
+#include "app/core/startup.h"
 #include "app/core/startup_config.h"
 #include "app/core/support_link.h"
 #include "engine/activity_log.h"
@@ -231,6 +232,8 @@ void ControlWindowCloseRequest() {
     const bool running = ControlText("按钮_开始挂机") == StopCaption;
     StopButtonRoutines();
     StopEveryRunThread(CloseStopWaitMs);
+    // Nor does anything else that start-up began go on while the program is taken down.
+    EndLifelongWorkers(CloseStopWaitMs);
     if (running) AppendLog("关闭程序,已停止挂机");
     SaveSettings();
 }

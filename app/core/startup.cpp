@@ -1,5 +1,9 @@
 #include "app/core/startup.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "app/core/startup_config.h"
 #include "app/core/update_check.h"
 #include "engine/templates.h"
@@ -15,6 +19,27 @@ constexpr const char* MissingCaption = "Tarnu提示您";
 constexpr const char* MissingText = "此辅助必须使用Tarnu浏览器才能正常使用，立即前去下载浏览器并使用吗？";
 constexpr const char* InitFailedText = "非常抱歉,初始化失败(非常罕见的...)请重新启动...";
 constexpr int LaunchWaitMs = 500;
+constexpr int EndPollMs = 10;
+
+// The workers start-up began (the update check, the template preparation), kept so that closing
+// the program can wait for them.
+struct StartedWorkers {
+    std::mutex lock;
+    std::vector<platform::Thread> threads;
+};
+StartedWorkers& Started() {
+    static auto* started = new StartedWorkers;  // never destroyed: a worker may outlive main
+    return *started;
+}
+
+platform::Thread Kept(platform::Thread thread) {
+    if (!thread.joinable()) return thread;
+    StartedWorkers& s = Started();
+    std::lock_guard<std::mutex> hold(s.lock);
+    std::erase_if(s.threads, [](const platform::Thread& t) { return t.Finished(); });
+    s.threads.push_back(thread);
+    return thread;
+}
 
 }  // namespace
 
@@ -96,7 +121,7 @@ bool ControlWindowCreation(platform::WindowHandle window) {
     RewardUpgradeMode = IsTicked("单选框1") ? RewardUpgrade::Threshold : RewardUpgrade::Rings;
     platform::SetWindowTitle(window, platform::WindowTitle(window) + OsVariantStep());
     // Without either worker nothing could ever run: the program says so and ends.
-    if (!StartTemplatePreparation() || !StartGameWindowSearch().joinable()) {
+    if (!Kept(StartTemplatePreparation()).joinable() || !StartGameWindowSearch().joinable()) {
         InitialisationFailed(window);
         return false;
     }
@@ -111,7 +136,7 @@ void StartupSequence(const std::function<platform::WindowHandle()>& createContro
     // No skin library: the control window takes the system's visual styles from its manifest.
     const std::string updater = platform::PathInFolder(platform::ProgramFolder(), UpdaterFileName);
     platform::StartProcess(updater, "", true);
-    platform::StartThread(UpdateCheck);
+    Kept(platform::StartThread(UpdateCheck));
     BrowserCheck();
     if (BrowserWindow.load() == 0) {
         BrowserMissingPath();
@@ -124,4 +149,21 @@ void StartupSequence(const std::function<platform::WindowHandle()>& createContro
         return;
     }
     ControlWindowCreation(control);
+}
+
+bool EndLifelongWorkers(int waitMs) {
+    const int64_t deadline = platform::MonotonicMs() + std::max(waitMs, 0);
+    const bool searchesEnded = EndGameWindowSearches(waitMs);
+    // The update check and the template preparation end by themselves; the update check may wait
+    // for the server or the player, so the wait is bounded.
+    StartedWorkers& s = Started();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            std::erase_if(s.threads, [](const platform::Thread& t) { return t.Finished(); });
+            if (s.threads.empty()) return searchesEnded;
+        }
+        if (platform::MonotonicMs() >= deadline) return false;
+        platform::SleepHandlingMessages(EndPollMs);
+    }
 }

@@ -441,7 +441,12 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
                 w.closePending = true;
                 return 0;
             }
-            ControlWindowCloseRequest();
+            {
+                // The close waits for the workers with the messages handled (a worker may be
+                // setting the title): a second close request meanwhile comes after this one.
+                Busy closing;
+                ControlWindowCloseRequest();
+            }
             DestroyWindow(window);
             return 0;
         case WM_DESTROY:

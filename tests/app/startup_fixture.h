@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/core/startup.h"
 #include "engine/activity_log.h"
 #include "engine/game_globals.h"
 #include "gamewindow/settings_globals.h"
@@ -19,6 +20,7 @@
 namespace testing_support {
 
 struct StartupFixture : ::testing::Test {
+    static constexpr int EndWaitMs = 5000;
     sim::SimDesktop desktop;
     sim::DesktopScope scope{desktop};
     std::string folder;
@@ -40,6 +42,8 @@ struct StartupFixture : ::testing::Test {
         ResetGlobals();
     }
     void TearDown() override {
+        // What closing the program does: nothing start-up began may outlive this desktop.
+        EXPECT_TRUE(EndLifelongWorkers(EndWaitMs)) << "a worker of the start-up is still running";
         ResetGlobals();
         ResetActivityLog();
         sim::ResetDialogs();

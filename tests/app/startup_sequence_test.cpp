@@ -9,6 +9,7 @@
 #include "app/core/startup_config.h"
 #include "app/startup_fixture.h"
 #include "engine/templates.h"
+#include "gamewindow/window_search.h"
 #include "run/controls.h"
 #include "support/browser_windows.h"
 
@@ -25,12 +26,6 @@ struct StartupSequenceTest : StartupFixture {
     void SetUp() override {
         StartupFixture::SetUp();
         SplashWindow = desktop.AddWindow({0, "QuilletSplash", SplashTitle, {50, 50, 129, 145}});
-    }
-    void TearDown() override {
-        // The game-window search ends once the game window is there.
-        for (int i = 0; i < 50 && controlWindow != 0 && GameWindow.load() == 0; ++i) platform::SleepMs(200);
-        if (controlWindow != 0) WaitForTemplates();
-        StartupFixture::TearDown();
     }
 
     std::string InstallIe() {
@@ -213,6 +208,39 @@ TEST_F(StartupSequenceTest, AWorkerOrTheWindowThatCannotBeMadeEndsTheProgramWith
         controlWindow = 0;
     }
     desktop.DestroyWindow(browser.frame());
+}
+
+// Closing the window while the game never came: the searches (start-up's and one more from the
+// button) end and put the title back, so nothing goes on searching while the program is taken down.
+TEST_F(StartupSequenceTest, ClosingTheControlWindowEndsTheSearchesForAGameThatNeverCame) {
+    InstallIe();
+    IeBrowser browser = AddIeBrowser(desktop, {0, 0, 1200, 900}, {1000, 600}, 6);  // page not at the game
+    desktop.SetOsVersion({6, 1});
+    CreateControlPanel();
+    Run();
+    ASSERT_NE(controlWindow, 0u);
+    platform::SleepMs(450);
+    按钮_重新获取游戏窗口_Click();
+    platform::SleepMs(1000);
+    const std::string resting = std::string(ControlWindowTitle) + "-Win7";
+    EXPECT_EQ(desktop.Title(controlWindow).rfind(resting + "-正在寻找游戏", 0), 0u) << "searching";
+
+    const int64_t closedAt = platform::MonotonicMs();
+    ControlWindowCloseRequest();
+    EXPECT_LE(platform::MonotonicMs() - closedAt, 200) << "a search ends within its wait between attempts";
+    EXPECT_EQ(desktop.Title(controlWindow), resting);
+    const platform::WindowHandle plugin =
+        desktop.AddWindow({browser.chain.back(), "MacromediaFlashPlayerActiveX", "", {0, 0, 1000, 600}});
+    platform::SleepMs(1000);
+    EXPECT_EQ(GameWindow.load(), 0u) << "no search is left to find the game";
+    EXPECT_EQ(desktop.Title(controlWindow), resting);
+
+    // The next start of the program searches as usual.
+    platform::Thread search = StartGameWindowSearch();
+    search.Join();
+    EXPECT_EQ(GameWindow.load(), plugin);
+    EXPECT_EQ(desktop.Title(controlWindow), resting);
+    ClearControls();
 }
 
 TEST_F(StartupSequenceTest, TheSearchPageIsConfigurationAndItsDefaultSearchesForTheBrowser) {
