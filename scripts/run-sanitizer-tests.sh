@@ -37,9 +37,6 @@ declare -A filters=(
   [tsan:test_platform]='VirtualClock*'
   [tsan:test_engine]='RunControl*:KeyInputTest*:MouseInputTest*:Templates*:Digits*:FrozenGame*:ActivityLogTest*'
   [tsan:test_gamewindow]='BackgroundTest*:GeometryWatchTest*'
-  # The start-up tests leave the program's lifelong workers (the game-window search) running when
-  # their simulated desktop goes away, which the program itself never does.
-  [tsan:test_app]='-StartupSequenceTest*'
 )
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=0:exitcode=86
