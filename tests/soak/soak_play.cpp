@@ -579,6 +579,16 @@ std::vector<std::string> Report(const Result& r) {
     out.push_back("timed events " + std::to_string(f.timedEvents()) + ": world boss " + std::to_string(f.bossesJoined) +
                   ", map events " + std::to_string(f.mapEventsJoined) + ", bag gifts " + std::to_string(f.bagGiftsUsed) +
                   ", chest windows " + std::to_string(f.chestsClosed) + "; notices closed " + std::to_string(f.noticesClosed));
+    for (size_t k = 0; k < r.days.size(); ++k) {
+        const Figures& d = r.days[k];
+        std::string day = "day " + std::to_string(k + 1) + ": rings " + std::to_string(d.ringsTotal()) + " (";
+        for (const auto& [name, count] : d.rings) day += (day.back() == '(' ? "" : " ") + name + " " + std::to_string(count);
+        day += "), escorts " + std::to_string(d.escorts) + ", trade " + std::to_string(d.tradeRuns) + ", dungeons " +
+               std::to_string(d.dungeons) + ", quiz " + std::to_string(d.quizAnswers) + ", pet " +
+               std::to_string(d.petStages) + ", story " + std::to_string(d.storySteps) + ", timed " +
+               std::to_string(d.timedEvents());
+        out.push_back(day);
+    }
     out.push_back("faults " + std::to_string(r.faults.size()) + ":" + [&] {
         std::string all;
         for (const std::string& x : r.faults) all += " [" + x + "]";
