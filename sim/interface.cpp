@@ -257,11 +257,13 @@ Scene BuildScene(const GameState& s) {
     AddTracker(scene, s);
     AddTradeStatus(scene, s);
     if (s.panelOpen) AddActivityPanel(scene, s);
+    AddEscort(scene, s);
+    AddWorldMap(scene, s);
+    AddTradeTicket(scene, s);
+    // Opened by talking to someone or by the game's hour: over the maps and a trade run's ticket.
     if (s.offers.open) AddOfferDialog(scene, s);
     if (s.dialog.open) AddNpcDialog(scene, s);
     if (s.quiz.open) AddQuiz(scene, s);
-    AddEscort(scene, s);
-    AddWorldMap(scene, s);
     AddTrade(scene, s);
     AddDungeon(scene, s);
     AddPetParadise(scene, s);

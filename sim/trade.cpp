@@ -249,9 +249,12 @@ void AddTradeStatus(Scene& scene, const GameState& s) {
     if (s.trade.underWay) AddStatus(scene, s);
 }
 
+void AddTradeTicket(Scene& scene, const GameState& s) {
+    if (s.trade.underWay) AddTicket(scene, s);
+}
+
 void AddTrade(Scene& scene, const GameState& s) {
     const Trade& t = s.trade;
-    if (t.underWay) AddTicket(scene, s);
     if (t.dialog != TradeDialog::Closed) AddNpcDialog(scene, s);
     if (t.shop >= 0 && t.shop < MerchantCount) AddShop(scene, s);
 }

@@ -70,7 +70,10 @@ void TradeAction(GameState& state, int index, int64_t nowMs);
 void AdvanceTrade(GameState& state, int64_t nowMs);
 // The day's count of a run under way belongs to the screen itself: windows open over it (it sits
 // where the activity panel has its title). The ticket, the NPC's dialog and the shop are windows.
+// The ticket is handed out when the run starts, after the maps that led there, and stays up for
+// the whole run: the quest dialogs that open meanwhile show over it.
 void AddTradeStatus(Scene& scene, const GameState& state);
+void AddTradeTicket(Scene& scene, const GameState& state);
 void AddTrade(Scene& scene, const GameState& state);
 
 // Scenario helpers. The character is in 皓月城 for all of them.
