@@ -248,6 +248,13 @@ private:
     int64_t warmRssAt = 0;
     int lastDay = -1;
     int quizHourDone = -1;
+    // The quiz the game shows, as the player follows it.
+    struct QuizShown {
+        bool active = false;
+        std::string clock;     // when it opened, "hh:mm"
+        int64_t openedMs = 0;
+        int presses = 0;       // of the quiz button
+    } quiz;
     int64_t picturesTaken = 0;  // of the regular ones
 
     int64_t Now() const { return platform::MonotonicMs(); }
@@ -266,6 +273,8 @@ private:
     void EndDay();
     void CheckLogFile();
     void SaveGamePicture(const std::string& why);
+    void OpenQuiz();
+    void FollowQuiz();
     void Problem(const std::string& text) {
         result.problems.push_back(Clock() + " " + text);
         if (options.printProgress) std::printf("soak problem: %s %s\n", Clock().c_str(), text.c_str());
@@ -467,6 +476,41 @@ void Soak::SaveGamePicture(const std::string& why) {
     platform::WritePngFile(folder + "/pictures/" + name, picture);
 }
 
+void Soak::OpenQuiz() {
+    sim::ChangeGame(*game, [&](sim::GameState& s) { OpenQuizFromBank(s, random); });
+    quiz = {true, Clock(), Now(), 1};
+    ClickControl("答题");
+}
+
+// The player watches the quiz: when no question has been answered a minute after a press (the
+// program found no quiz window: the loop had a window of its own over it just then), the button
+// is pressed again, up to three times; a finished quiz, or one left too long, the player closes.
+// A quiz that got no answer at all is a problem.
+void Soak::FollowQuiz() {
+    if (!quiz.active) return;
+    constexpr int64_t PressAgainMs = 60'000;
+    constexpr int MaxPresses = 3;
+    constexpr int64_t QuizWindowMs = 20 * 60'000;
+    const sim::GameState state = sim::ReadGame(*game);
+    const sim::Quiz& q = state.quiz;
+    const bool started = q.current > 0 || q.selected >= 0;
+    const bool over = q.current >= int(q.questions.size());
+    const int64_t open = Now() - quiz.openedMs;
+    if (q.open && !started && quiz.presses < MaxPresses && open >= quiz.presses * PressAgainMs) {
+        quiz.presses += 1;
+        ClickControl("答题");
+        return;
+    }
+    if (q.open && !over && open < QuizWindowMs) return;
+    quiz.active = false;
+    const std::string what = "quiz of " + quiz.clock + ": " + std::to_string(q.correct) + " of " +
+                             std::to_string(q.questions.size()) + " answered, " + std::to_string(q.wrong) +
+                             " wrong choices, " + std::to_string(quiz.presses) + " presses";
+    result.quizzes.push_back(what);
+    if (q.correct == 0) Problem(what);
+    sim::ChangeGame(*game, [](sim::GameState& s) { s.quiz.open = false; });
+}
+
 void Soak::Tick() {
     GeometryWatchTick();
     Drain();
@@ -483,9 +527,9 @@ void Soak::Tick() {
     // The game's quiz at 9:05 and 21:05; the player presses the quiz button.
     if ((t.hour == 9 || t.hour == 21) && t.minute == 5 && quizHourDone != t.hour) {
         quizHourDone = t.hour;
-        sim::ChangeGame(*game, [&](sim::GameState& s) { OpenQuizFromBank(s, random); });
-        ClickControl("答题");
+        OpenQuiz();
     }
+    FollowQuiz();
     if (options.printProgress && Elapsed() / HourMs > lastProgressLogged) {
         lastProgressLogged = Elapsed() / HourMs;
         Figures sum = result.figures;
@@ -574,6 +618,7 @@ std::vector<std::string> Report(const Result& r) {
     out.push_back(Line("trade runs", f.tradeRuns));
     out.push_back(Line("dungeon runs", f.dungeons));
     out.push_back(Line("quiz answers", f.quizAnswers));
+    for (const std::string& q : r.quizzes) out.push_back("  " + q);
     out.push_back(Line("pet paradise stages", f.petStages));
     out.push_back(Line("story steps", f.storySteps));
     out.push_back("timed events " + std::to_string(f.timedEvents()) + ": world boss " + std::to_string(f.bossesJoined) +

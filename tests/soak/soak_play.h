@@ -51,6 +51,7 @@ struct Result {
     std::vector<Figures> days;           // per game day (between run starts)
     std::vector<std::string> faults;     // what was done to the game, "hh:mm what"
     std::vector<std::string> problems;   // stuck loops, memory, log file: empty when all is well
+    std::vector<std::string> quizzes;    // each quiz the game showed: its answers and presses
     int64_t logLines = 0;
     int64_t rssStartKb = 0;              // after the warm-up
     int64_t rssPeakKb = 0;
