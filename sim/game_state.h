@@ -85,6 +85,7 @@ struct NpcDialog {
     std::string npc;
     int richness = 60;      // reward richness shown beside the upgrade button
     bool goldPrompt = false;
+    int64_t openedMs = -1;  // when it opened: a window opened later shows over it
 };
 
 struct Offer {
@@ -169,6 +170,7 @@ struct GameState {
     // The activity panel.
     bool panelOpen = false;
     int64_t panelOpensAt = -1;
+    int64_t panelOpenedMs = -1;
     int panelTab = 0;  // 0 "日常任务", 1 "日常副本"
     std::vector<PanelEntry> dailies;
     std::vector<PanelEntry> dungeons;

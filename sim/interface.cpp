@@ -256,13 +256,16 @@ Scene BuildScene(const GameState& s) {
     AddTopBar(scene, s);
     AddTracker(scene, s);
     AddTradeStatus(scene, s);
-    if (s.panelOpen) AddActivityPanel(scene, s);
+    // The panel opened over an NPC dialog that was already there shows over it.
+    const bool panelOverDialog = s.panelOpen && s.dialog.open && s.panelOpenedMs >= s.dialog.openedMs;
+    if (s.panelOpen && !panelOverDialog) AddActivityPanel(scene, s);
     AddEscort(scene, s);
     AddWorldMap(scene, s);
     AddTradeTicket(scene, s);
     // Opened by talking to someone or by the game's hour: over the maps and a trade run's ticket.
     if (s.offers.open) AddOfferDialog(scene, s);
     if (s.dialog.open) AddNpcDialog(scene, s);
+    if (panelOverDialog) AddActivityPanel(scene, s);
     if (s.quiz.open) AddQuiz(scene, s);
     AddTrade(scene, s);
     AddDungeon(scene, s);

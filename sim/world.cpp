@@ -21,6 +21,10 @@ namespace {
 
 void Travel(GameState& s, const TrackedQuest& q, Point to, bool teleport, int64_t now) {
     if (AlreadyUnderWay(s, q, to, teleport)) return;
+    if (s.dialog.open && s.position != to) {  // walking away from the NPC closes its dialog
+        s.dialog = NpcDialog{};
+        Record(s, now, "dialog closed: walked away");
+    }
     s.travelling = true;
     s.travelFrom = s.position;
     s.travelTo = to;
@@ -38,6 +42,7 @@ void OpenQuestDialog(GameState& s, const TrackedQuest& q, int64_t now) {
     s.dialog.quest = q.id;
     s.dialog.npc = q.target;
     s.dialog.richness = 30 + (q.ring * 7) % 40;
+    s.dialog.openedMs = now;
     s.offers.open = false;  // one window at a time
     Record(s, now, "dialog " + q.target);
 }
@@ -187,6 +192,7 @@ void AdvanceWorld(GameState& s, int64_t now) {
         if (first == &s.panelOpensAt) {
             s.panelOpensAt = -1;
             s.panelOpen = true;
+            s.panelOpenedMs = at;
             Record(s, at, "activity panel opened");
         } else if (first == &s.travelEnd) {
             Arrive(s, at);
