@@ -40,6 +40,7 @@ void WalkToEntrance(GameState& s, int entrance, int64_t now) {
     s.travelling = false;  // the list's link takes over from any other walk
     s.travelQuest = -1;
     s.fightEnd = -1;
+    s.worldMap.standingAt.clear();
     Record(s, now, std::string("walk to ") + DungeonEntrances[entrance].keeper);
 }
 

@@ -33,6 +33,7 @@ void Travel(GameState& s, const TrackedQuest& q, Point to, bool teleport, int64_
     s.travelEnd = now + AtSpeed(s, teleport ? TeleportMs : std::max<int64_t>(200, int64_t(distance * 1000 / WalkUnitsPerSecond)));
     s.travelQuest = q.id;
     s.fightEnd = -1;
+    s.worldMap.standingAt.clear();  // walking away ends a talk: the trade NPC's dialog, a shop
     Record(s, now, std::string(teleport ? "teleport to " : "walk to ") + q.target);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/click_helpers.h"
 #include "engine/engine.h"
 #include "game_fixture.h"
+#include "sim/scenarios.h"
 #include "sim/trade.h"
 #include "sim/world_map.h"
 
@@ -161,6 +162,23 @@ TEST(TradeGameNpc, NoStartOnceTheDayIsFull) {
     DoubleClickAt(talk, 100, 0, 0);
     Point start;
     EXPECT_FALSE(FindTextOnBrightPixels(Whole, "开始跑商", false, start));
+}
+
+// The NPC's dialog is a talk: a quest's walk from the tracker takes the character away and ends
+// it. Left open, it lay over the guild steward's accept line and the world map's cities all day.
+TEST(TradeGameNpc, DialogEndsWhenAQuestWalkLeavesTheNpc) {
+    TradeGame g;
+    g.Change([](GameState& s) {
+        sim::TradeDayDone(s, 6);
+        sim::AtTradeNpc(s);
+        sim::TrackQuest(s, "公", "每日公会", 1, 10, sim::QuestStage::ToGiver);
+    });
+    Point talk;
+    ASSERT_TRUE(g.Shows(RightHalf, "跑商", talk));
+    ASSERT_TRUE(ClickQuestTrackerEntry("公"));
+    Delay(500);
+    EXPECT_FALSE(g.Shows(RightHalf, "跑商"));
+    EXPECT_EQ(g.State().trade.dialog, sim::TradeDialog::Closed);
 }
 
 TEST(TradeGameShops, TicketLinksShopsSellBuyAndHandIn) {
