@@ -16,7 +16,7 @@ case "$kind" in
   # longer than the rest together. The hammer plays every routine under the sanitizers instead.
   asan)
     tree=build-asan
-    suites=(test_platform test_engine test_gamewindow test_quiz test_run test_app test_sim test_resources test_hammer)
+    suites=(test_platform test_engine test_gamewindow test_quiz test_run test_app test_sim test_resources test_hammer test_soak)
     ;;
   tsan)
     tree=build-tsan
@@ -30,6 +30,10 @@ if [ "${2:-}" = "--list-targets" ]; then
   echo "${targets[*]}"
   exit 0
 fi
+
+# Two game hours of the soak (a lost game window and its recovery among them): the whole program
+# under AddressSanitizer plays some seventeen times slower than natively.
+[ "$kind" = asan ] && export QUILLET_SOAK_HOURS=${QUILLET_SOAK_HOURS:-2}
 
 # Only the threaded tests of these suites run under ThreadSanitizer: the rest are single-threaded
 # and are covered by the AddressSanitizer tree.

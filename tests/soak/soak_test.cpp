@@ -1,5 +1,6 @@
-// A few game hours of unattended play with faults; `scripts/soak.sh` runs the whole day. The seed
-// and the length come from QUILLET_SOAK_SEED and QUILLET_SOAK_HOURS.
+// Fourteen game hours of unattended play with faults, from late morning past the evening quiz and
+// the new day at midnight; `scripts/soak.sh` runs the whole day. The seed and the length come from
+// QUILLET_SOAK_SEED and QUILLET_SOAK_HOURS.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,7 +39,7 @@ int64_t RssGrowthLimitMb() {
 TEST(Soak, UnattendedPlayWithFaultsNeverGetsStuck) {
     soak::Options options;
     options.seed = uint64_t(EnvNumber("QUILLET_SOAK_SEED", 1));
-    options.hours = EnvNumber("QUILLET_SOAK_HOURS", 4);
+    options.hours = EnvNumber("QUILLET_SOAK_HOURS", 14);
     options.rssGrowthLimitMb = int64_t(EnvNumber("QUILLET_SOAK_RSS_MB", double(RssGrowthLimitMb())));
     options.printProgress = EnvNumber("QUILLET_SOAK_PROGRESS", 0) != 0;
     options.keepFolder = EnvNumber("QUILLET_SOAK_KEEP", 0) != 0;
@@ -61,7 +62,7 @@ TEST(Soak, UnattendedPlayWithFaultsNeverGetsStuck) {
     EXPECT_GT(f.storySteps, 0);
     EXPECT_GT(f.petStages, 0);
     EXPECT_GT(f.timedEvents(), 0);
-    if (options.hours >= 24) {
-        EXPECT_GT(f.quizAnswers, 0);  // the quiz comes at 9:05 and 21:05
+    if (options.hours >= 11) {
+        EXPECT_GT(f.quizAnswers, 0);  // the game's quiz comes at 21:05, ten hours into the soak
     }
 }
