@@ -75,6 +75,13 @@ int64_t ResidentKb() {
     return resident * 4;  // pages of 4 kB
 }
 
+// What the program holds allocated: a leak shows here. Resident memory also counts what the
+// allocator keeps of freed blocks in each thread's arena, which grows for hours before it levels.
+int64_t HeapInUseKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return int64_t((m.uordblks + m.hblkhd) / 1024);
+}
+
 // The run's threads as the watchdog finds them.
 std::string ThreadStates() {
     std::string out;
@@ -432,8 +439,13 @@ void Soak::Watch() {
         warmRssAt = now;
         result.rssStartKb = ResidentKb();
         result.rssPeakKb = result.rssStartKb;
+        result.heapStartKb = HeapInUseKb();
+        result.heapPeakKb = result.heapStartKb;
     }
-    if (warmRssAt > 0 && (Elapsed() % (10 * 60'000)) < TickMs) result.rssPeakKb = std::max(result.rssPeakKb, ResidentKb());
+    if (warmRssAt > 0 && (Elapsed() % (10 * 60'000)) < TickMs) {
+        result.rssPeakKb = std::max(result.rssPeakKb, ResidentKb());
+        result.heapPeakKb = std::max(result.heapPeakKb, HeapInUseKb());
+    }
 }
 
 void Soak::EndDay() {
@@ -581,6 +593,10 @@ Result Soak::Run() {
         result.rssPeakKb = std::max(result.rssPeakKb, result.rssEndKb);
         if (result.rssPeakKb - result.rssStartKb > options.rssGrowthLimitMb * 1024)
             Problem("memory grew from " + std::to_string(result.rssStartKb) + " kB to " + std::to_string(result.rssPeakKb) + " kB");
+        // Under the sanitizers the allocator is theirs and tells nothing here.
+        if (result.heapStartKb > 0 && result.heapPeakKb - result.heapStartKb > options.heapGrowthLimitMb * 1024)
+            Problem("allocated memory grew from " + std::to_string(result.heapStartKb) + " kB to " +
+                    std::to_string(result.heapPeakKb) + " kB");
     }
     CheckLogFile();
     {
@@ -641,7 +657,8 @@ std::vector<std::string> Report(const Result& r) {
     }());
     out.push_back("log lines " + std::to_string(r.logLines) + ", log file " + std::to_string(r.logFileBytes) + " bytes");
     out.push_back("memory after the first hour " + std::to_string(r.rssStartKb) + " kB, peak " +
-                  std::to_string(r.rssPeakKb) + " kB, end " + std::to_string(r.rssEndKb) + " kB");
+                  std::to_string(r.rssPeakKb) + " kB, end " + std::to_string(r.rssEndKb) + " kB resident; " +
+                  std::to_string(r.heapStartKb) + " kB allocated, peak " + std::to_string(r.heapPeakKb) + " kB");
     out.push_back("problems " + std::to_string(r.problems.size()));
     for (const std::string& p : r.problems) out.push_back("  " + p);
     return out;

@@ -15,7 +15,8 @@ struct Options {
     uint64_t seed = 1;
     double hours = 3;
     int lostClickPercent = 5;
-    int64_t rssGrowthLimitMb = 64;  // after the first game hour
+    int64_t rssGrowthLimitMb = 96;  // after the first game hour
+    int64_t heapGrowthLimitMb = 16; // memory the program holds allocated, after the first game hour
     bool printProgress = false;     // a line per game hour on stdout
     bool keepFolder = false;        // keep the log file and the game's events (events.txt) for a look
     // With a kept folder: the game's screen saved as a picture (pictures/) this often and at each
@@ -56,6 +57,8 @@ struct Result {
     int64_t rssStartKb = 0;              // after the warm-up
     int64_t rssPeakKb = 0;
     int64_t rssEndKb = 0;
+    int64_t heapStartKb = 0;             // allocated and not freed, after the warm-up (0: not known)
+    int64_t heapPeakKb = 0;
     int64_t logFileBytes = 0;
     double realSeconds = 0;
     std::string folder;                  // where the log file and events.txt are, when kept

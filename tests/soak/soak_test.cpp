@@ -27,10 +27,10 @@ int64_t RssGrowthLimitMb() {
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     return 1024;
 #else
-    return 64;
+    return 96;
 #endif
 #else
-    return 64;
+    return 96;
 #endif
 }
 
