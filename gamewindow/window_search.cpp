@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
-#include <vector>
+#include <string>
 
 #include "engine/activity_log.h"
 #include "engine/game_globals.h"
 #include "gamewindow/window_globals.h"
+#include "platform/thread_set.h"
 
 namespace {
 
 constexpr int MinGameWidth = 900;
 constexpr int MinGameHeight = 400;
-constexpr int EndPollMs = 10;
 
 std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -46,30 +46,16 @@ platform::WindowHandle WalkChain(std::initializer_list<const char*> classes) {
 
 // The searches and the size warnings they start, so that closing the program can end them: a
 // search whose game never appears would otherwise run until the process is gone.
-struct SearchWorkers {
-    std::mutex lock;
-    std::vector<platform::Thread> threads;
-    platform::Event end;  // set while the searches are being ended
-};
-SearchWorkers& Workers() {
-    static auto* workers = new SearchWorkers;  // never destroyed: a search may outlive main
+platform::ThreadSet& Workers() {
+    static auto* workers = new platform::ThreadSet;  // never destroyed: a search may outlive main
     return *workers;
-}
-
-platform::Thread Registered(platform::Thread thread) {
-    if (!thread.joinable()) return thread;
-    SearchWorkers& w = Workers();
-    std::lock_guard<std::mutex> hold(w.lock);
-    std::erase_if(w.threads, [](const platform::Thread& t) { return t.Finished(); });
-    w.threads.push_back(thread);
-    return thread;
 }
 
 bool Found(platform::WindowHandle candidate, const Rect& measured) {
     GameWindow = candidate;
     AppendLogDirect("游戏窗口宽为：" + std::to_string(measured.w));
     AppendLogDirect("游戏窗口高为：" + std::to_string(measured.h));
-    Registered(platform::StartThread([width = measured.w] { GameSizeWarning(width); }));
+    platform::AddToThreadSet(Workers(), platform::StartThread([width = measured.w] { GameSizeWarning(width); }));
     return true;
 }
 
@@ -172,35 +158,20 @@ void GameWindowSearch() {
     int marks = 0;
     do {
         FindGameWindowOnce();
-        if (Workers().end.WaitFor(200)) break;  // the program is closing
+        if (Workers().ending.WaitFor(200)) break;  // the program is closing
         marks = (marks + 1) % 8;
         platform::SetWindowTitle(control, savedTitle + "-正在寻找游戏" + std::string(size_t(marks), '>'));
     } while (GameWindow.load() == 0);
     EndTitleAnimation(control);
 }
 
-platform::Thread StartGameWindowSearch() { return Registered(platform::StartThread(GameWindowSearch)); }
-
-bool EndGameWindowSearches(int waitMs) {
-    SearchWorkers& w = Workers();
-    const int64_t deadline = platform::MonotonicMs() + std::max(waitMs, 0);
-    w.end.Set();
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> hold(w.lock);
-            std::erase_if(w.threads, [](const platform::Thread& t) { return t.Finished(); });
-            // Only once all have ended: a search still on its way out must see the end.
-            if (w.threads.empty()) {
-                w.end.Reset();
-                return true;
-            }
-        }
-        if (platform::MonotonicMs() >= deadline) return false;
-        // A search puts the control window's title back on its way out, which on the UI thread
-        // needs the messages handled.
-        platform::SleepHandlingMessages(EndPollMs);
-    }
+platform::Thread StartGameWindowSearch() {
+    return platform::AddToThreadSet(Workers(), platform::StartThread(GameWindowSearch));
 }
+
+// A search puts the control window's title back on its way out, which on the UI thread needs the
+// messages handled: the wait does.
+bool EndGameWindowSearches(int waitMs) { return platform::EndThreadSet(Workers(), waitMs); }
 
 void GameSizeWarning(int gameWidth) {
     if (gameWidth <= 950)

@@ -1,8 +1,6 @@
 #include "app/core/startup.h"
 
 #include <algorithm>
-#include <mutex>
-#include <vector>
 
 #include "app/core/startup_config.h"
 #include "app/core/update_check.h"
@@ -11,6 +9,7 @@
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
 #include "gamewindow/window_search.h"
+#include "platform/thread_set.h"
 #include "run/controls.h"
 
 namespace {
@@ -19,27 +18,15 @@ constexpr const char* MissingCaption = "Tarnu提示您";
 constexpr const char* MissingText = "此辅助必须使用Tarnu浏览器才能正常使用，立即前去下载浏览器并使用吗？";
 constexpr const char* InitFailedText = "非常抱歉,初始化失败(非常罕见的...)请重新启动...";
 constexpr int LaunchWaitMs = 500;
-constexpr int EndPollMs = 10;
 
 // The workers start-up began (the update check, the template preparation), kept so that closing
 // the program can wait for them.
-struct StartedWorkers {
-    std::mutex lock;
-    std::vector<platform::Thread> threads;
-};
-StartedWorkers& Started() {
-    static auto* started = new StartedWorkers;  // never destroyed: a worker may outlive main
+platform::ThreadSet& Started() {
+    static auto* started = new platform::ThreadSet;  // never destroyed: a worker may outlive main
     return *started;
 }
 
-platform::Thread Kept(platform::Thread thread) {
-    if (!thread.joinable()) return thread;
-    StartedWorkers& s = Started();
-    std::lock_guard<std::mutex> hold(s.lock);
-    std::erase_if(s.threads, [](const platform::Thread& t) { return t.Finished(); });
-    s.threads.push_back(thread);
-    return thread;
-}
+platform::Thread Kept(platform::Thread thread) { return platform::AddToThreadSet(Started(), std::move(thread)); }
 
 }  // namespace
 
@@ -155,15 +142,8 @@ bool EndLifelongWorkers(int waitMs) {
     const int64_t deadline = platform::MonotonicMs() + std::max(waitMs, 0);
     const bool searchesEnded = EndGameWindowSearches(waitMs);
     // The update check and the template preparation end by themselves; the update check may wait
-    // for the server or the player, so the wait is bounded.
-    StartedWorkers& s = Started();
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> hold(s.lock);
-            std::erase_if(s.threads, [](const platform::Thread& t) { return t.Finished(); });
-            if (s.threads.empty()) return searchesEnded;
-        }
-        if (platform::MonotonicMs() >= deadline) return false;
-        platform::SleepHandlingMessages(EndPollMs);
-    }
+    // for the server or the player, so the wait is bounded, by what is left of waitMs.
+    const int64_t left = std::max<int64_t>(deadline - platform::MonotonicMs(), 0);
+    const bool workersEnded = platform::EndThreadSet(Started(), int(left));
+    return searchesEnded && workersEnded;
 }
