@@ -49,6 +49,11 @@ bool WindowArea(platform::WindowHandle window, Rect& area, int mode) {
     return true;
 }
 
+bool WindowHasClientArea(platform::WindowHandle window) {
+    Rect client;
+    return WindowArea(window, client, AreaClient) && client.w > 0 && client.h > 0;
+}
+
 namespace {
 
 // Path 1: the window renders itself into memory, then the client part is cut out.

@@ -42,6 +42,10 @@ enum WindowAreaMode : int {
 // is minimised.
 bool WindowArea(platform::WindowHandle window, Rect& area, int mode);
 
+// True for a live, not minimised window with a client area to show: what a capture needs of the
+// window itself, asked without taking its picture.
+bool WindowHasClientArea(platform::WindowHandle window);
+
 // Captures `area` of the window. An empty area becomes the whole client area, written back.
 // When the window does not render itself, its picture is copied from what the screen shows: a
 // window whose client area lies off the display then cannot be captured, which the activity log

@@ -39,13 +39,9 @@ ChainStart StartChain(const QuestChainKind& chain) {
     return started ? ChainStart::Started : ChainStart::AtLimit;
 }
 
-// A game window that gives no picture (lost, closed with its browser, minimised) hides the panel
-// and the tracker alike.
-bool GameWindowGivesPicture() {
-    Rect whole{};
-    PixelImage picture;
-    return CaptureImage(GameWindow.load(), whole, picture);
-}
+// A game window that gives no picture (lost, closed with its browser, minimised, squeezed to
+// nothing) hides the panel and the tracker alike. The window itself is asked: no picture is taken.
+bool GameWindowGivesPicture() { return WindowHasClientArea(GameWindow.load()); }
 
 // Why the chain could not be played, when that was not the game's own answer: a lost window, or a
 // panel that did not open (a hung game, a window over it).

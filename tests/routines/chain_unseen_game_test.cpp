@@ -38,17 +38,32 @@ void ExpectNoDoneClaim(BotOnGame& g, const Chain& c) {
     EXPECT_EQ(g.log.count("未在任务栏找到任务"), 0);
 }
 
+// The ways the game window is lost to the bot before a chain starts.
+struct LostWindow {
+    const char* how;
+    void (*lose)(BotOnGame& g);
+};
+
+const LostWindow LostWindows[] = {
+    {"closed", [](BotOnGame& g) { sim::CloseGameWindow(g.browser); }},
+    {"minimised", [](BotOnGame& g) { g.desktop.SetMinimised(g.window(), true); }},
+    {"squeezed to nothing", [](BotOnGame& g) { g.desktop.MoveWindow(g.window(), {0, 0, 0, 0}); }},
+    {"never found", [](BotOnGame&) { GameWindow = 0; }},
+};
+
 }  // namespace
 
 TEST(ChainWithoutTheGame, ALostWindowBeforeTheStartIsToldAsSuch) {
-    for (const Chain& c : Chains) {
-        SCOPED_TRACE(c.key);
-        BotOnGame g;
-        if (*c.panelEntry == 0) g.Change([](GameState& s) { sim::TrackQuest(s, "公", "每日公会", 1, 10, sim::QuestStage::ToGiver); });
-        sim::CloseGameWindow(g.browser);
-        ASSERT_TRUE(g.Run(c.routine, 10 * Minute));
-        ExpectNoDoneClaim(g, c);
-        EXPECT_EQ(g.log.withoutTrackerLines(), std::vector<std::string>{GameWindowLostLine});
+    for (const LostWindow& lost : LostWindows) {
+        for (const Chain& c : Chains) {
+            SCOPED_TRACE(std::string(lost.how) + " " + c.key);
+            BotOnGame g;
+            if (*c.panelEntry == 0) g.Change([](GameState& s) { sim::TrackQuest(s, "公", "每日公会", 1, 10, sim::QuestStage::ToGiver); });
+            lost.lose(g);
+            ASSERT_TRUE(g.Run(c.routine, 10 * Minute));
+            ExpectNoDoneClaim(g, c);
+            EXPECT_EQ(g.log.withoutTrackerLines(), std::vector<std::string>{GameWindowLostLine});
+        }
     }
 }
 
