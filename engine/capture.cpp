@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/activity_log.h"
+#include "platform/per_thread.h"
 
 Capture& Capture::operator=(Capture&& other) noexcept {
     if (this != &other) {
@@ -141,10 +142,16 @@ Capture CaptureArea(platform::WindowHandle window, Rect& area, bool clientOnly, 
     return CaptureFromWindowContext(window, area, clientOnly);
 }
 
+namespace {
+struct CaptureBits {
+    platform::BitmapBits bits;
+};
+}  // namespace
+
 bool ReadPixels(platform::Surface* surface, PixelImage& image) {
     // The raw bits are only a step on the way: their memory is kept per thread and reused by the
     // next capture instead of a frame's worth being allocated and cleared each time.
-    thread_local platform::BitmapBits bits;
+    platform::BitmapBits& bits = platform::PerThread<CaptureBits>().bits;
     if (!surface || !platform::ReadSurfaceBits(surface, bits)) return false;
     return platform::ConvertBitmapBits(bits, image);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/input.h"
 #include "engine/run_control.h"
+#include "platform/per_thread.h"
 
 InputJoin::InputJoin(platform::WindowHandle window)
     : own_(platform::CurrentThreadId()), target_(platform::WindowThreadId(window)) {
@@ -35,7 +36,10 @@ void SetModifierEntries(platform::KeyboardState& state, int modifiers, uint8_t v
 
 namespace {
 
-thread_local std::vector<HeldInput> held;
+struct HeldInputs {
+    std::vector<HeldInput> list;
+};
+std::vector<HeldInput>& Held() { return platform::PerThread<HeldInputs>().list; }
 thread_local RunThreadControl* releasesPlannedFor = nullptr;
 
 bool Same(const HeldInput& h, platform::WindowHandle window, bool key, uint32_t id) {
@@ -45,7 +49,7 @@ bool Same(const HeldInput& h, platform::WindowHandle window, bool key, uint32_t 
 // Posts the releases without waiting: the thread is on its way out.
 void ReleaseHeldInput() {
     std::vector<HeldInput> releases;
-    releases.swap(held);
+    releases.swap(Held());
     releasesPlannedFor = nullptr;
     for (const HeldInput& h : releases) {
         InputJoin join(h.window);
@@ -61,14 +65,14 @@ void NoteInputDown(const HeldInput& h) {
     RunThreadControl* run = CurrentRunThreadControl();
     if (!run) return;  // only run threads are stopped midway
     if (releasesPlannedFor != run) {
-        held.clear();  // left from an earlier stoppable action of this thread, released then
+        Held().clear();  // left from an earlier stoppable action of this thread, released then
         AtRunThreadExit(ReleaseHeldInput);
         releasesPlannedFor = run;
     }
-    std::erase_if(held, [&](const HeldInput& other) { return Same(other, h.window, h.key, h.id); });
-    held.push_back(h);
+    std::erase_if(Held(), [&](const HeldInput& other) { return Same(other, h.window, h.key, h.id); });
+    Held().push_back(h);
 }
 
 void NoteInputUp(platform::WindowHandle window, bool key, uint32_t id) {
-    std::erase_if(held, [&](const HeldInput& h) { return Same(h, window, key, id); });
+    std::erase_if(Held(), [&](const HeldInput& h) { return Same(h, window, key, id); });
 }

@@ -7,6 +7,7 @@
 
 #include "engine/pictures.h"
 #include "engine/text_search.h"
+#include "platform/per_thread.h"
 #include "platform/platform.h"
 
 namespace {
@@ -51,10 +52,7 @@ struct ThreadTrace {
     std::vector<uint32_t> spare;
 };
 
-ThreadTrace& ThisThread() {
-    thread_local ThreadTrace trace;
-    return trace;
-}
+ThreadTrace& ThisThread() { return platform::PerThread<ThreadTrace>(); }
 
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())

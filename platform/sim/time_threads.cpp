@@ -4,6 +4,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/per_thread.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/virtual_clock.h"
@@ -60,7 +61,7 @@ Thread StartThread(std::function<void()> body) {
     state->thread = sim::StartScheduledThread(
         [body = std::move(body)] {
             try {
-                body();
+                RunThreadBody(body);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "thread ended by an exception: %s\n", e.what());
             } catch (...) {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/per_thread.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -49,7 +50,7 @@ Thread StartThread(std::function<void()> body) {
                 std::atomic<bool>& flag;
                 ~MarkFinished() { flag = true; }
             } mark{*finished};
-            body();
+            RunThreadBody(body);
         });
     } catch (const std::system_error&) {
         return Thread();  // no thread could be made: the caller sees a Thread that is not joinable

@@ -5,11 +5,47 @@
 #include <memory>
 #include <vector>
 
+#include "platform/per_thread.h"
 #include "platform/platform.h"
 #include "support/check.h"
 #include "threads/checks.h"
 
 namespace threadstest {
+
+namespace {
+
+// A per-thread object that sees at its end whether its storage is still its own: the runtime's
+// own thread_local objects with destructors find theirs freed and reused by then.
+std::atomic<int> probesEnded{0};
+std::atomic<int> probesBroken{0};
+constexpr uint64_t ProbeMark = 0x5155494C4C455421;
+struct Probe {
+    uint64_t mark = ProbeMark;
+    std::vector<int> cells = std::vector<int>(4096, 1);
+    ~Probe() {
+        probesBroken += mark != ProbeMark || cells.size() != 4096 || cells[4095] != 1;
+        ++probesEnded;
+    }
+};
+
+// Per-thread objects are deleted whole when their threads end, while other threads keep the heap
+// busy; the thread's end runs before Join returns.
+void CheckPerThreadObjects() {
+    constexpr int Rounds = 20, Threads = 4;
+    for (int round = 0; round < Rounds; ++round) {
+        std::vector<platform::Thread> threads;
+        for (int i = 0; i < Threads; ++i)
+            threads.push_back(platform::StartThread([] {
+                platform::PerThread<Probe>();
+                for (int n = 0; n < 200; ++n) delete[] new char[64 + n % 512];
+            }));
+        for (platform::Thread& thread : threads) thread.Join();
+    }
+    CHECK(probesEnded == Rounds * Threads);
+    CHECK(probesBroken == 0);
+}
+
+}  // namespace
 
 void CheckThreads() {
     platform::Thread none;
@@ -69,6 +105,8 @@ void CheckThreads() {
     const int priority = GetThreadPriority(GetCurrentThread());
     platform::YieldToOtherThreads();
     CHECK(GetThreadPriority(GetCurrentThread()) == priority);
+
+    CheckPerThreadObjects();
 }
 
 }  // namespace threadstest
