@@ -40,6 +40,10 @@ on_display() {
   # window is where Windows says it is (the screen copy of the capture relies on it).
   timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     >>"$logs/setup.log" 2>&1 || { echo "could not set up window placement"; status=1; }
+  # A program that crashes writes its backtrace to its log and ends, instead of waiting behind
+  # Wine's crash dialog, which would cover the game for every later check.
+  timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >>"$logs/setup.log" 2>&1 || { echo "could not turn off the crash dialog"; status=1; }
 
   local version seen
   version="Quillet $(tr -d '\r\n' <"$root/resources/version.txt")"
