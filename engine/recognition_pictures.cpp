@@ -12,6 +12,7 @@
 #include "engine/capture.h"
 #include "engine/game_globals.h"
 #include "platform/platform.h"
+#include "platform/thread_set.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct Writer {
     std::deque<SavedMissPicture> saved;
     platform::Event work;
     platform::Event idle;
+    platform::ThreadSet writers;  // the writer thread, so that closing the program can end it
     Writer() { idle.Set(); }
 };
 
@@ -94,6 +96,12 @@ void WriterLoop() {
             std::unique_lock<std::mutex> hold(w.lock);
             if (w.queue.empty()) {
                 w.busy = false;
+                // The program is closing: what was queued is written, the writer ends.
+                if (w.writers.ending.IsSet()) {
+                    w.started = false;
+                    w.idle.Set();
+                    return;
+                }
                 w.work.Reset();
                 w.idle.Set();
                 hold.unlock();
@@ -136,8 +144,9 @@ std::string MissPicture() {
     Writer& w = TheWriter();
     std::lock_guard<std::mutex> hold(w.lock);
     if (w.folder.empty() || int(w.queue.size()) >= MaxQueuedRecognitionPictures) return {};
+    if (w.writers.ending.IsSet()) return {};  // closing: no picture starts a writer again
     if (!w.started) {
-        platform::Thread thread = platform::StartThread(WriterLoop);
+        platform::Thread thread = platform::AddToThreadSet(w.writers, platform::StartThread(WriterLoop));
         if (!thread.joinable()) return {};
         w.started = true;
     }
@@ -165,6 +174,17 @@ void WaitForRecognitionPictures() {
         if (!w.started) return;
     }
     w.idle.Wait();
+}
+
+bool EndRecognitionPictureWriter(int waitMs) {
+    Writer& w = TheWriter();
+    {
+        // Under the lock: an idle writer either sees the end before it waits or is woken after.
+        std::lock_guard<std::mutex> hold(w.lock);
+        w.writers.ending.Set();
+        w.work.Set();
+    }
+    return platform::EndThreadSet(w.writers, waitMs);
 }
 
 std::vector<SavedMissPicture> SavedMissPictures() {

@@ -36,6 +36,11 @@ void LogMissPicture(const std::string& text);
 // Blocks (on platform events) until every picture asked for so far has been written or dropped.
 void WaitForRecognitionPictures();
 
+// Closing the program: the writer writes what is queued and ends; no new picture is queued
+// meanwhile. Waits up to waitMs, handling the calling thread's messages; false when the writer is
+// still running then (what it has left is lost with the program).
+bool EndRecognitionPictureWriter(int waitMs);
+
 // The pictures written since the program started (the last MaxRecognitionPictures), oldest first.
 struct SavedMissPicture {
     std::string path;

@@ -232,7 +232,7 @@ void ControlWindowCloseRequest() {
     const bool running = ControlText("按钮_开始挂机") == StopCaption;
     StopButtonRoutines();
     StopEveryRunThread(CloseStopWaitMs);
-    // Nor does anything else that start-up began go on while the program is taken down.
+    // Nor does any other worker go on while the program is taken down.
     EndLifelongWorkers(CloseStopWaitMs);
     if (running) AppendLog("关闭程序,已停止挂机");
     SaveSettings();

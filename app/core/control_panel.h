@@ -25,7 +25,7 @@ void ApplyMirroredSettings();
 
 // The window is asked to close: stops every run thread (the run's, the buttons' routines) and the
 // one-click fill that runs on the UI thread, waiting up to CloseStopWaitMs for them, ends the
-// workers start-up began (EndLifelongWorkers, as long again at most), then saves the settings when
+// other long-lived workers (EndLifelongWorkers, as long again at most), then saves the settings when
 // "选择框_记忆配置" is ticked. The caller then ends the program.
 constexpr int CloseStopWaitMs = 3000;
 void ControlWindowCloseRequest();

@@ -4,6 +4,7 @@
 
 #include "app/core/startup_config.h"
 #include "app/core/update_check.h"
+#include "engine/recognition_pictures.h"
 #include "engine/templates.h"
 #include "gamewindow/background.h"
 #include "gamewindow/settings_globals.h"
@@ -140,10 +141,12 @@ void StartupSequence(const std::function<platform::WindowHandle()>& createContro
 
 bool EndLifelongWorkers(int waitMs) {
     const int64_t deadline = platform::MonotonicMs() + std::max(waitMs, 0);
+    auto left = [deadline] { return int(std::max<int64_t>(deadline - platform::MonotonicMs(), 0)); };
     const bool searchesEnded = EndGameWindowSearches(waitMs);
+    // The pictures of misses already queued are written first: a few PNGs, quickly done.
+    const bool picturesEnded = EndRecognitionPictureWriter(left());
     // The update check and the template preparation end by themselves; the update check may wait
     // for the server or the player, so the wait is bounded, by what is left of waitMs.
-    const int64_t left = std::max<int64_t>(deadline - platform::MonotonicMs(), 0);
-    const bool workersEnded = platform::EndThreadSet(Started(), int(left));
-    return searchesEnded && workersEnded;
+    const bool workersEnded = platform::EndThreadSet(Started(), left());
+    return searchesEnded && picturesEnded && workersEnded;
 }

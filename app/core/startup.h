@@ -48,8 +48,8 @@ void InitialisationFailed(platform::WindowHandle owner);
 // and returns it, or 0 when it cannot be made; ControlWindowCreation then runs on it.
 void StartupSequence(const std::function<platform::WindowHandle()>& createControlWindow);
 
-// Closing the program: ends the workers that start-up began and that would otherwise run until the
-// process is gone (the game-window searches, the update check, the template preparation), waiting
-// up to waitMs in all while handling the calling thread's messages. False when one is still running
-// then.
+// Closing the program: ends the workers that would otherwise run until the process is gone (the
+// game-window searches, the update check, the template preparation, and the writer of recognition
+// pictures, which writes what is queued first), waiting up to waitMs in all while handling the
+// calling thread's messages. False when one is still running then.
 bool EndLifelongWorkers(int waitMs);

@@ -6,11 +6,15 @@
 #include <set>
 
 #include "app/core/control_table.h"
+#include "app/core/startup.h"
 #include "engine/click_helpers.h"
+#include "engine/game_globals.h"
 #include "engine/recognition_pictures.h"
 #include "engine/run_control.h"
+#include "engine/text_search.h"
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
+#include "platform/sim/sim_desktop.h"
 #include "run/run_fixture.h"
 
 using testing_support::PanelFixture;
@@ -166,4 +170,62 @@ TEST_F(ControlPanel, CloseStopsTheRunAndTheFillOnTheUiThreadFirst) {
     std::ifstream saved(folder + "/program/Tarnu_kqpdn.ini", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(saved)), {});
     EXPECT_NE(text.find("选择框_宠物天堂=1"), std::string::npos) << text;
+}
+
+// Closing with pictures of misses still waiting for their writer: they are written before the
+// program ends, and the writer ends with it. A writer held up (a slow disk) does not hold up the
+// close, and takes no new picture while it finishes.
+TEST_F(ControlPanel, CloseWritesTheQueuedMissPicturesAndEndsTheirWriter) {
+    std::atomic<bool> slowDisk{false};
+    platform::Event diskFree;
+    sim::WindowSpec shape;
+    shape.className = "GameWindow";
+    shape.rect = {0, 0, 200, 120};
+    const platform::WindowHandle game = desktop.AddWindow(shape);
+    desktop.SetPainter(game, [&](PixelImage& client) {
+        if (slowDisk) diskFree.Wait();  // the writer's picture of the window stands for its disk
+        for (int y = 0; y < client.height; ++y)
+            for (int x = 0; x < client.width; ++x) client.at(x, y) = 0x283848;
+    });
+    GameWindow = game;
+    const std::string pictures = folder + "/pictures";
+    SetRecognitionPictureFolder(pictures);
+    SetRecognitionPictures(true);
+    Point at;
+    auto queueMisses = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(FindText({}, "领取", false, at));
+            const std::string note = MissPicture();
+            const size_t start = note.find("miss-");
+            if (start != std::string::npos) names.push_back(note.substr(start, note.find(']') - start));
+        }
+        EXPECT_EQ(names.size(), 3u);
+        return names;
+    };
+    auto allWritten = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            if (!platform::FileExists(platform::PathInFolder(pictures, name))) return false;
+        return true;
+    };
+
+    const std::vector<std::string> quick = queueMisses();
+    ControlWindowCloseRequest();
+    EXPECT_TRUE(allWritten(quick)) << "written before the close returned";
+
+    // Queued again after the close, as at the next start of the program: a new writer.
+    const std::vector<std::string> slow = queueMisses();
+    EXPECT_FALSE(FindText({}, "领取", false, at));  // one more miss, not yet given a picture
+    slowDisk = true;
+    const int64_t closedAt = platform::MonotonicMs();
+    ControlWindowCloseRequest();
+    EXPECT_LE(platform::MonotonicMs() - closedAt, 2 * CloseStopWaitMs);
+    EXPECT_EQ(MissPicture(), "") << "no picture is queued while the writer is on its way out";
+    diskFree.Set();
+    EXPECT_TRUE(EndLifelongWorkers(CloseStopWaitMs));
+    EXPECT_TRUE(allWritten(slow));
+
+    SetRecognitionPictures(false);
+    SetRecognitionPictureFolder("");
+    GameWindow = 0;
 }
