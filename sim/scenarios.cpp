@@ -1,5 +1,7 @@
 #include "sim/scenarios.h"
 
+#include <algorithm>
+
 #include "sim/quests.h"
 
 namespace sim {
@@ -72,6 +74,23 @@ void OpenQuiz(GameState& s, const std::vector<QuizQuestion>& questions) {
     s.quiz = Quiz{};
     s.quiz.open = true;
     s.quiz.questions = questions;
+}
+
+std::vector<QuizQuestion> QuizQuestionsFromBank(std::span<const std::string> questions,
+                                                std::span<const std::string> answers, int first, int count,
+                                                const std::function<int(int slot)>& answerAt) {
+    std::vector<QuizQuestion> out;
+    const int slots = int(std::min(questions.size(), answers.size()));
+    for (int k = first; k + 3 < slots && int(out.size()) < count; k += 10) {
+        if (questions[size_t(k)].empty()) continue;
+        QuizQuestion q;
+        q.question = questions[size_t(k)];
+        for (int other = 1; other <= 3; ++other) q.choices.push_back(answers[size_t(k + other)]);
+        q.answer = answerAt(k);
+        q.choices.insert(q.choices.begin() + q.answer, answers[size_t(k)]);
+        out.push_back(q);
+    }
+    return out;
 }
 
 void PlayCutScene(GameState& s, int64_t nowMs, int ms) { s.cutSceneEnd = nowMs + ms; }

@@ -3,6 +3,8 @@
 // for "daily loop accepted, ring 9 of 20, upgrade items: 0".
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,13 @@ void AtQuestGiver(GameState& s, int questId);
 // The quest-choice dialog with these offers and reward slots.
 void ShowOffers(GameState& s, const std::vector<Offer>& offers, const std::vector<OfferSlot>& slots = {});
 void OpenQuiz(GameState& s, const std::vector<QuizQuestion>& questions);
+// Quiz questions as the game asks them from a question bank's texts, kept slot by slot (a slot's
+// question and its answer at the same index): every tenth slot from `first` that holds a question,
+// `count` at most, each answer among the answers of the next three slots. `answerAt(slot)` gives
+// the answer's place among the four choices (0 to 3).
+std::vector<QuizQuestion> QuizQuestionsFromBank(std::span<const std::string> questions,
+                                                std::span<const std::string> answers, int first, int count,
+                                                const std::function<int(int slot)>& answerAt);
 // A cut-scene that plays for `ms` from `nowMs` (platform::MonotonicMs()).
 void PlayCutScene(GameState& s, int64_t nowMs, int ms);
 // The character dies where it stands: travel and fights stop until it revives.

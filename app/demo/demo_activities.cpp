@@ -89,16 +89,8 @@ void FollowTheDailyLoop(sim::Game&) {
 void AnswerTheQuiz(sim::Game& game) {
     LoadQuestionBank("");
     if (BankLoadedFlag == 0) return;
-    std::vector<sim::QuizQuestion> questions;
-    for (int k = 1; k + 3 <= BankSlots && int(questions.size()) < QuizQuestionCount; k += 10) {
-        if (QuestionTexts[size_t(k)].empty()) continue;
-        sim::QuizQuestion q;
-        q.question = QuestionTexts[size_t(k)];
-        for (int other = 1; other <= 3; ++other) q.choices.push_back(AnswerTexts[size_t(k + other)]);
-        q.answer = k % 4;
-        q.choices.insert(q.choices.begin() + q.answer, AnswerTexts[size_t(k)]);
-        questions.push_back(q);
-    }
+    const std::vector<sim::QuizQuestion> questions =
+        sim::QuizQuestionsFromBank(QuestionTexts, AnswerTexts, 1, QuizQuestionCount, [](int k) { return k % 4; });
     sim::ChangeGame(game, [&](sim::GameState& s) { sim::OpenQuiz(s, questions); });
     AnswerQuiz();
 }

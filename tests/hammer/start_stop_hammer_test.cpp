@@ -173,17 +173,7 @@ struct StartStopHammer : ::testing::Test {
 
     // Bank questions as the game asks them, each answer among three others.
     std::vector<sim::QuizQuestion> QuizQuestions() {
-        std::vector<sim::QuizQuestion> questions;
-        for (int k = 1; k + 3 <= BankSlots && questions.size() < 30; k += 10) {
-            if (QuestionTexts[size_t(k)].empty()) continue;
-            sim::QuizQuestion q;
-            q.question = QuestionTexts[size_t(k)];
-            for (int other = 1; other <= 3; ++other) q.choices.push_back(AnswerTexts[size_t(k + other)]);
-            q.answer = k % 4;
-            q.choices.insert(q.choices.begin() + q.answer, AnswerTexts[size_t(k)]);
-            questions.push_back(q);
-        }
-        return questions;
+        return sim::QuizQuestionsFromBank(QuestionTexts, AnswerTexts, 1, 30, [](int k) { return k % 4; });
     }
 
     // Names of the threads still running.

@@ -188,17 +188,9 @@ void NewGameDay(sim::GameState& s) {
 // The quiz window as the game opens it at its quiz hours: questions of the bank, each answer
 // among three others.
 void OpenQuizFromBank(sim::GameState& s, std::mt19937_64& random) {
-    std::vector<sim::QuizQuestion> questions;
-    for (int k = 1 + int(random() % 10); k + 3 <= BankSlots && questions.size() < 20; k += 10) {
-        if (QuestionTexts[size_t(k)].empty()) continue;
-        sim::QuizQuestion q;
-        q.question = QuestionTexts[size_t(k)];
-        for (int other = 1; other <= 3; ++other) q.choices.push_back(AnswerTexts[size_t(k + other)]);
-        q.answer = int(random() % 4);
-        q.choices.insert(q.choices.begin() + q.answer, AnswerTexts[size_t(k)]);
-        questions.push_back(q);
-    }
-    sim::OpenQuiz(s, questions);
+    const int first = 1 + int(random() % 10);
+    sim::OpenQuiz(s, sim::QuizQuestionsFromBank(QuestionTexts, AnswerTexts, first, 20,
+                                                [&](int) { return int(random() % 4); }));
 }
 
 // A fault and, for those that pass, when the game is back.
