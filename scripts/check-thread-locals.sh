@@ -8,7 +8,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 plain='(bool|char|int|unsigned|long|short|float|double|size_t|u?int(8|16|32|64)_t)'
-found=$(git ls-files '*.cpp' '*.h' | grep -v -e '^platform/sim/' -e '^tests/[^w]' -e '^tests/w[^i]' |
+found=$(git ls-files '*.cpp' '*.h' | grep -v -P '^(platform/sim/|tests/(?!wine/))' |
           xargs grep -n -P '^(?!\s*//).*\bthread_local\b' |
           grep -v -P "thread_local\s[^=;]*\*\s*\w+\s*[=;]" |
           grep -v -P "thread_local\s+(const\s+)?(unsigned\s+)?$plain\s+\w+\s*[=;{]")

@@ -41,12 +41,12 @@ ChainStart StartChain(const QuestChainKind& chain) {
 
 // A game window that gives no picture (lost, closed with its browser, minimised, squeezed to
 // nothing) hides the panel and the tracker alike. The window itself is asked: no picture is taken.
-bool GameWindowGivesPicture() { return WindowHasClientArea(GameWindow.load()); }
+bool GameWindowIsThere() { return WindowHasClientArea(GameWindow.load()); }
 
 // Why the chain could not be played, when that was not the game's own answer: a lost window, or a
 // panel that did not open (a hung game, a window over it).
 void LogNotPlayed(const QuestChainKind& chain) {
-    if (!GameWindowGivesPicture()) AppendLog(GameWindowLostLine);
+    if (!GameWindowIsThere()) AppendLog(GameWindowLostLine);
     else AppendLog("活跃度界面没有打开 跳过" + chain.panelEntry + MissPicture());
 }
 
@@ -94,7 +94,7 @@ void RunQuestChain(const QuestChainKind& chain) {
                 lost = 0;
             } else if (++lost > chain.lostLimit) {
                 // Without a picture the tracker was never seen: the chain is not done.
-                if (!GameWindowGivesPicture()) {
+                if (!GameWindowIsThere()) {
                     AppendLog(GameWindowLostLine);
                     return;
                 }
