@@ -71,8 +71,9 @@ void CollectStep() {
 
 // The story's row can be scrolled out of the tracker's view by the chains' searches: then neither
 // its link nor the level wall shows, and the turns would go on for ever. After so many turns
-// without the story's tag the tracker is scrolled to its top; after so many scrolls in vain the
-// routine gives up.
+// without the story's tag the tracker is scrolled to its top; after so many scrolls in a row in
+// vain the routine gives up. A gap the story comes back from (a cut-scene played out, a window
+// over the tracker for a while) starts the count again: over a long story they are many.
 constexpr int TurnsWithoutStory = 20;
 constexpr int ScrollsWithoutStory = 3;
 
@@ -92,7 +93,12 @@ void MainQuest(bool escortFairy) {
             AppendLog("任务等级不够了");
             return;
         }
-        turnsWithout = StoryInTracker() ? 0 : turnsWithout + 1;
+        if (StoryInTracker()) {
+            turnsWithout = 0;
+            scrolls = 0;
+        } else {
+            turnsWithout += 1;
+        }
         if (turnsWithout >= TurnsWithoutStory) {
             if (scrolls == ScrollsWithoutStory) {
                 AppendLog("任务栏中没有主线任务");

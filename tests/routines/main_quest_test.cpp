@@ -197,3 +197,22 @@ TEST(MainQuest, GivesUpWithoutAStoryInTheTracker) {
     ASSERT_TRUE(g.Run([] { MainQuest(false); }, 600'000));
     EXPECT_EQ(g.log.all().back(), "任务栏中没有主线任务");
 }
+
+// Each of the story's four cut-scenes plays out in full (near-black: no skip) and hides the
+// tracker for more than twenty turns. Each gap on its own is a short one the routine scrolls past;
+// the story comes back after each, and it is played on to the wall, not given up after the fourth.
+TEST(MainQuest, SeparateGapsInTheTrackerDoNotAddUp) {
+    StoryGame g;
+    g.Change([](GameState& s) {
+        sim::FreshCharacter(s);
+        s.story.knobs.cutSceneColour = 0x000001;
+        s.story.knobs.cutSceneMs = 18'000;
+    });
+    ASSERT_TRUE(g.Run([] { MainQuest(true); }, 3'600'000));
+    EXPECT_EQ(g.Events("story cut-scene over"), 4);
+    EXPECT_EQ(g.ClicksAt({1000 - 18, 276}), 4 * 8);  // each gap long enough for one scroll to the top
+    EXPECT_EQ(g.State().story.quest, TheWall);
+    EXPECT_EQ(g.log.all().back(), WallLine);
+    const std::vector<std::string> lines = g.log.all();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "任务栏中没有主线任务"), 0);
+}
