@@ -134,12 +134,15 @@ void AddNpcDialog(Scene& scene, const GameState& s) {
 void AddShop(Scene& scene, const GameState& s) {
     const Trade& t = s.trade;
     const MerchantInfo& m = Merchants[t.shop];
-    const int cx = s.width / 2, y0 = 100;
-    scene.elements.push_back(BoxElement({cx - 290, y0, 540, 270}, 0x2C2418, 0x40341F));
-    scene.elements.push_back(TextElement(cx - 270, y0 + 12, std::string(m.name) + "的货铺", 0xF0D890));
+    const ShopKnobs& k = t.shopKnobs;
+    const int cx = s.width / 2, x0 = cx - 290, y0 = 100;
+    scene.elements.push_back(BoxElement({x0, y0, 540, 270}, 0x2C2418, 0x40341F));
+    const int closeX = x0 + std::clamp(k.closeX, 6, 514);
+    const int titleX = closeX < x0 + 110 ? closeX + 30 : x0 + 20;  // the title beside a close box at the left
+    scene.elements.push_back(TextElement(titleX, y0 + 12, std::string(m.name) + "的货铺", 0xF0D890));
     const int close = B(TradeButton::CloseShop);
-    scene.elements.push_back(BoxElement({cx + 222, y0 + 6, 20, 20}, 0xA03020, 0x802010, A(Action::Trade), close));
-    scene.elements.push_back(TextElement(cx + 229, y0 + 10, "X", 0xF8F8F8, Normal, A(Action::Trade), close));
+    scene.elements.push_back(BoxElement({closeX, y0 + 6, 20, 20}, 0xA03020, 0x802010, A(Action::Trade), close));
+    if (k.closeMarked) scene.elements.push_back(TextElement(closeX + 7, y0 + 10, "X", 0xF8F8F8, Normal, A(Action::Trade), close));
     scene.elements.push_back(TextElement(cx - 260, y0 + 50, "购买单价", 0xE0D0A0));
     scene.elements.push_back(TextElement(cx - 260, y0 + 76, m.sells.goods, 0xF0F0F0));
     scene.elements.push_back(TextElement(cx - 200, y0 + 76, std::to_string(m.sells.price), 0xF8F080));
@@ -147,7 +150,8 @@ void AddShop(Scene& scene, const GameState& s) {
     scene.elements.push_back(BoxElement({cx - 250, y0 + 200, 60, 24}, 0x3060C0, 0x2048A0, A(Action::Trade), buy));
     scene.elements.push_back(TextElement(cx - 232, y0 + 206, "购买", 0xF8F8F8, Bold, A(Action::Trade), buy));
 
-    Element sellText = TextElement(cx + 168, y0 + 206, "出售", 0xF8F8F8, Bold, A(Action::Trade), sell);
+    const Point sellAt{x0 + k.sellAt.x, y0 + k.sellAt.y};
+    Element sellText = TextElement(sellAt.x + 18, sellAt.y + 6, "出售", 0xF8F8F8, Bold, A(Action::Trade), sell);
     const Point b = TextCentre(sellText);
     scene.elements.push_back(TextElement(cx + 40, y0 + 50, "携带", 0xE0D0A0));
     scene.elements.push_back(TextElement(cx + 40, y0 + 76, Units(t.goods, t.units), 0xF0F0F0));
@@ -156,7 +160,7 @@ void AddShop(Scene& scene, const GameState& s) {
     const int rowY = b.y - 8 - (digit.y + digit.h / 2);  // the cell's ink centred 8 px above the button's
     scene.elements.push_back(TextElement(b.x - 210, rowY, "收购价", 0xE0D0A0));
     scene.elements.push_back(TextElement(b.x - 144, rowY, t.units > 0 && pays == 0 ? "-" : std::to_string(pays), 0xF8F080));
-    scene.elements.push_back(BoxElement({cx + 150, y0 + 200, 60, 24}, 0xC06018, 0xA04810, A(Action::Trade), sell));
+    scene.elements.push_back(BoxElement({sellAt.x, sellAt.y, 60, 24}, 0xC06018, 0xA04810, A(Action::Trade), sell));
     scene.elements.push_back(sellText);
     if (t.money >= TradeGoal(s.level)) {
         const int handIn = B(TradeButton::HandIn);

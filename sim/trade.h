@@ -3,15 +3,17 @@
 // busy button. Starting hands out a trade ticket ("跑商商票") with starting money and a load of
 // goods. The ticket shows its money and the goal around a slash and the six merchants as underlined
 // path links; a link walks the character to that merchant, whose shop window opens on arrival:
-// "购买单价" and the bold "购买" on its left, its close button "X" at its top right corner, the price it pays for the goods carried (a "-" when
-// it does not buy them) and the bold "出售" on its right, and the bold "完成跑商" once the money
-// has reached the goal. Goods bought at one merchant sell higher at another, so the money grows
-// over several merchants. Handing in counts the run for the day, up to "6/6"; the day's count
-// of the run under way shows in bold at the top left.
+// "购买单价" and the bold "购买" on its left, its close button "X" on its top edge, the price it
+// pays for the goods carried (a "-" when it does not buy them) and the bold "出售" on its right,
+// and the bold "完成跑商" once the money has reached the goal. Goods bought at one merchant sell
+// higher at another, so the money grows over several merchants. Handing in counts the run for the
+// day, up to "6/6"; the day's count of the run under way shows in bold at the top left.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/types.h"
 
 namespace sim {
 
@@ -52,6 +54,15 @@ int64_t MerchantPays(int merchant, const std::string& goods);
 
 enum class TradeDialog { Closed, Greeting, StartPage };
 
+// The shop window's layout is the game's own: its close box may sit anywhere along its top edge,
+// its sell button anywhere in its right part. Offsets from the window's top-left corner; the
+// window is 540 wide and 270 high.
+struct ShopKnobs {
+    int closeX = 512;           // the close box's left edge, 6 .. 514
+    bool closeMarked = true;    // false: the close box is a plain red square without its "X"
+    Point sellAt{440, 200};     // the sell button's top-left corner (60 x 24)
+};
+
 struct Trade {
     int doneToday = 0;
     bool underWay = false;  // the character holds a ticket
@@ -61,6 +72,7 @@ struct Trade {
     TradeDialog dialog = TradeDialog::Closed;
     int shop = -1;          // the merchant whose shop window is open
     int seenArrivals = 0;   // the last arrival looked at (WorldMap::arrivals)
+    ShopKnobs shopKnobs;
 };
 
 // The trade's buttons and links, as the index of the game's trade action.
