@@ -63,9 +63,9 @@ constexpr int PassPauseMs = 1000;
 
 // Between routines: a window the last one left open (a lost click on its close button, a routine
 // given up or stopped inside) would cover the next one's activity panel.
-void Reset() {
+void Reset(StrayWindowNotes& notes) {
     InDungeonFlag = 0;
-    CloseStrayWindows();
+    CloseStrayWindows(notes);
 }
 
 // Up to n escort runs, n from "编辑框1"; the box keeps the player's number for the next run
@@ -94,7 +94,7 @@ void TradeRunsStep() {
     Delay(700);
 }
 
-void DailyBlock() {
+void DailyBlock(StrayWindowNotes& notes) {
     if (IsTicked("选择框_完成所有日常")) {
         Routines().allDailies();
         return;
@@ -102,7 +102,7 @@ void DailyBlock() {
     for (const DailyStep& step : DailySteps) {
         if (!IsTicked(step.checkBox)) continue;
         (Routines().*step.routine)();
-        Reset();
+        Reset(notes);
     }
 }
 
@@ -119,28 +119,29 @@ void RunTaskList() {
     DeathLimit = ControlInteger("编辑框_副死次");
     AppendLog("副本死亡最大次数设置为:" + std::to_string(DeathLimit.load()));
 
-    CloseStrayWindows();  // left by a run stopped inside a routine
+    StrayWindowNotes notes;
+    CloseStrayWindows(notes);  // left by a run stopped inside a routine
     if (IsTicked("选择框_一键占补")) {
         OneClickFill();
-        Reset();
+        Reset(notes);
     }
     if (IsTicked("选择框_开启主线")) {
         Routines().mainQuest(IsTicked("选择框_主线护送仙女"));
-        Reset();
+        Reset(notes);
     }
     if (IsTicked("选择框_立即护送")) EscortBlock();
     if (IsTicked("选择框_宠物天堂")) {
         PetParadiseStep();
-        Reset();
+        Reset(notes);
     }
     if (IsTicked("选择框_跑商")) {
         TradeRunsStep();
-        Reset();
+        Reset(notes);
     }
     for (;;) {
-        DailyBlock();
+        DailyBlock(notes);
         DungeonBlock();
-        Reset();
+        Reset(notes);
         if (!IsTicked("选择框_循环执行")) return;
         Delay(PassPauseMs);
     }

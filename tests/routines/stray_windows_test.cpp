@@ -96,7 +96,8 @@ TEST_P(StrayWindow, IsClosedAndTheNextChainPlaysToItsLimit) {
     ASSERT_TRUE(window.isOpen(g.State())) << window.what;
 
     g.Run([] {
-        CloseStrayWindows();
+        StrayWindowNotes notes;
+        CloseStrayWindows(notes);
         DailyStudy();
     }, 600'000);
 
@@ -114,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(LeftOpen, StrayWindow, ::testing::ValuesIn(Windows),
 // Nothing open: nothing is clicked.
 TEST(StrayWindows, NothingOpenMeansNoClick) {
     BotOnGame g;
-    ASSERT_TRUE(g.Run(CloseStrayWindows, 60'000));
+    ASSERT_TRUE(g.Run([] {
+        StrayWindowNotes notes;
+        CloseStrayWindows(notes);
+    }, 60'000));
     EXPECT_EQ(g.Events("click ", true), 0);
 }
