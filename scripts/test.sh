@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test of the project: the native suites on the simulated desktop, the sanitizer trees,
-# then the Windows build end to end under Wine. Ends with one summary line "N passed, N failed".
+# then the Windows build end to end under Wine and the players' zips made from it. Ends with one
+# summary line "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
@@ -90,6 +91,24 @@ if bash scripts/build-windows.sh; then
     failed=$((failed + f))
   done < <(sed -n 's/^wine[^:]*: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/p' "$wine_log")
   rm -f "$wine_log"
+
+  # The players' zips, made from these builds and the pictures the Wine run took of the control
+  # window, and checked (scripts/check-package.sh).
+  echo "== the players' downloads"
+  package_log=$(mktemp)
+  bash scripts/check-package.sh 2>&1 | tee "$package_log"
+  package_status=${PIPESTATUS[0]}
+  counted=0
+  while read -r p f; do
+    passed=$((passed + p))
+    failed=$((failed + f))
+    counted=1
+  done < <(sed -n 's/^package: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$package_log")
+  if [ "$package_status" -ne 0 ]; then
+    status=1
+    [ "$counted" -eq 1 ] || failed=$((failed + 1))
+  fi
+  rm -f "$package_log"
 else
   echo "Windows build failed"
   status=1
