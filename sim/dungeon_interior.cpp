@@ -194,10 +194,12 @@ void AddInterior(Scene& scene, const GameState& s, const Interior& in, int actio
             AddCounter(scene, W / 2 + 50, 66, "剩余怪物", in.monsters + in.bosses);
         }
     }
-    // The leave control: a round button with a bold "开", under the position read-out.
+    // The leave control: a round button with a bold "开", under the position read-out unless the
+    // scenario puts it elsewhere.
     const int leave = base + int(InteriorButton::Leave);
-    scene.elements.push_back(BoxElement({W - 62, 166, 30, 30}, 0x7A2818, 0, action, leave));
-    scene.elements.push_back(TextElement(W - 53, 175, "开", 0xF8E8C0, Bold, action, leave));
+    const Point corner{W - in.knobs.leaveFromRight, in.knobs.leaveTop >= 0 ? in.knobs.leaveTop : H + in.knobs.leaveTop};
+    scene.elements.push_back(BoxElement({corner.x, corner.y, 30, 30}, 0x7A2818, 0, action, leave));
+    scene.elements.push_back(TextElement(corner.x + 9, corner.y + 9, "开", 0xF8E8C0, Bold, action, leave));
 }
 
 void AddInteriorPrompts(Scene& scene, const GameState& s, const Interior& in, int action, int base) {

@@ -51,6 +51,11 @@ struct InteriorKnobs {
     int countersAfterMs = 0;   // the counters show this long after entering
     int offerEveryMs = 0;      // an offer pops up after this much fight time; 0: never
     int timeLimitMs = 300000;  // then the game puts the character out
+    // Where the leave control's button sits, anywhere in the right half: its left edge this far
+    // left of the window's right edge, its top edge this far down from the top (negative: this
+    // far up from the bottom).
+    int leaveFromRight = 62;
+    int leaveTop = 166;
 };
 
 struct Interior {

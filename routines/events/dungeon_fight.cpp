@@ -1,5 +1,6 @@
 // The fight watch of the dungeon runner: counters, the automatic fight, prompts, presence, deaths,
 // weak revival and each dungeon's extras, pass after pass.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -122,6 +123,22 @@ constexpr std::array<DungeonExtra, 5> Extras = {{
     {"海贼世界", false, RunPirateTrials},
 }};
 
+// FindBoldText of `text` in `area` on one picture of the game window in which the bold `other`,
+// found at `otherAt`, is painted over, so that no part of it can match.
+bool FindBoldTextBesides(Rect area, const std::string& text, const std::string& other, Point otherAt, Point& at) {
+    at = {};
+    Rect whole{};
+    PixelImage picture;
+    if (!CaptureImage(GameWindow.load(), whole, picture)) return false;
+    const TextTemplate cover = MakeTextTemplate(other, GameFontFace, GameFontHeight, true);
+    const Point corner{otherAt.x - cover.centre().x - 1, otherAt.y - cover.centre().y - 1};
+    for (int y = std::max(0, corner.y); y < std::min(picture.height, corner.y + cover.height()); ++y)
+        for (int x = std::max(0, corner.x); x < std::min(picture.width, corner.x + cover.width()); ++x) picture.at(x, y) = 0;
+    const TextTemplate tmpl = MakeTextTemplate(text, GameFontFace, GameFontHeight, true);
+    // The candidates of a search of the captured area alone start one pixel inside it.
+    return FindTemplateInPicture(picture, tmpl, -1, {area.x + 1, area.y + 1, area.w - 1, area.h - 1}, TopDown, at);
+}
+
 void RunExtras(const std::string& name) {
     for (const DungeonExtra& extra : Extras) {
         const bool match = extra.bySubstring ? name.find(extra.name) != std::string::npos : name == extra.name;
@@ -133,13 +150,14 @@ void RunExtras(const std::string& name) {
 
 }  // namespace
 
-// The leave control sits under the position read-out, in the upper part of the right half. The
-// lower part holds the bag reward's prompt "前往开启", whose bold "开" would keep the runner
-// believing it is inside for as long as the prompt shows, and the watcher leaves the prompt alone
-// while the runner says so.
+// The leave control is a bold "开" anywhere in the right half. A bag reward's prompt "前往开启" at the
+// bottom right has one too, and the watcher leaves the prompt alone while the runner is inside: taken
+// for the leave control, it held the runner in the dungeon for as long as it showed. So while the
+// prompt shows, its caption does not count, and the search goes on past it.
 bool FindLeaveControl(Point& at) {
-    const Rect g = GameRect.get();
-    return FindBoldText({g.w / 2, 2, g.w / 2, g.h / 2}, "开", false, at);
+    Point prompt;
+    if (!FindBoldText(BottomRightQuarterRect(), "往开", false, prompt)) return FindBoldText(RightHalfRect(), "开", false, at);
+    return FindBoldTextBesides(RightHalfRect(), "开", "往开", prompt, at);
 }
 
 WatchEnd WatchFight(DungeonCall& call) {

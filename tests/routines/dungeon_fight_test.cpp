@@ -165,16 +165,32 @@ TEST(DungeonFight, PromptsThatPauseTheFightAreCancelledAndTheTeamPromptConfirmed
     EXPECT_EQ(g.Visits(), Lines{"情深深[组]: leave"});
 }
 
-// A bag reward's prompt "前往开启" at the bottom right, waiting while the run goes on (the watcher
-// opens bag rewards only outside dungeons): its bold "开" is no leave control, and the run ends
-// when the dungeon is left.
-TEST(DungeonFight, BagRewardPromptIsNotTakenForTheLeaveControl) {
-    DungeonGame g;
-    g.Change([](GameState& s) {
-        s.level = 80;
-        sim::OfferBagGift(s);
-    });
-    ASSERT_TRUE(g.RunFor("经验试炼", 1, 1'800'000));
-    EXPECT_EQ(g.log.all().back(), "刷完：经验试炼");
-    EXPECT_TRUE(g.State().timed.bag.prompt);
+// The game may draw the leave control anywhere in the right half; a bag reward's prompt "前往开启"
+// at the bottom right may wait there while the run goes on (the watcher opens bag rewards only
+// outside dungeons). The prompt's bold "开" is no leave control, also when the real one lies
+// below it, and the run ends when the dungeon is left.
+TEST(DungeonFight, LeaveControlAnywhereInTheRightHalfBesideTheBagRewardPrompt) {
+    const struct {
+        const char* what;
+        int leaveTop;  // negative: from the bottom
+        bool prompt;
+    } cases[] = {
+        {"under the position read-out, prompt shown", 166, true},
+        {"in the lower half above the prompt", -150, true},
+        {"below the prompt", -58, true},
+        {"at the bottom, no prompt", -58, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DungeonGame g;
+        g.Change([&](GameState& s) {
+            s.level = 80;
+            s.dungeon.knobs.fight.leaveTop = c.leaveTop;
+            if (c.prompt) sim::OfferBagGift(s);
+        });
+        ASSERT_TRUE(g.RunFor("经验试炼", 1, 1'800'000));
+        EXPECT_EQ(g.Visits(), Lines{"经验试炼: leave"});  // by "开" once the counters read zero
+        EXPECT_EQ(g.log.all().back(), "刷完：经验试炼");
+        EXPECT_EQ(g.State().timed.bag.prompt, c.prompt);
+    }
 }
