@@ -15,6 +15,7 @@ namespace {
 constexpr int WatchPasses = 100000;
 constexpr int PresenceTries = 9;
 constexpr int RevivalConfirmLooks = 3;
+constexpr int RevivalWaitLimitMs = 5 * 60'000;
 
 // A counter reads zero: its label is in the right half and the number beside it reads 0.
 bool CounterReadsZero(const char* label) {
@@ -46,25 +47,28 @@ bool StillInside() {
     return false;
 }
 
-// Until the revival prompt has been gone for three looks in a row.
-void WaitForRevival() {
+// Until the revival prompt has been gone for three looks in a row: true. False once it has shown
+// for five minutes: a revival that does not come would otherwise hold the dungeon flag, and with
+// it every timed event, for as long as the prompt shows.
+bool WaitForRevival() {
     int misses = 0;
-    while (InDungeonFlag == 1) {
+    for (int shownMs = 0; InDungeonFlag == 1;) {
         Point prompt;
         if (FindText(BottomHalfRect(), "地复活", false, prompt)) {
             misses = 0;
+            if (shownMs >= RevivalWaitLimitMs) return false;
             Delay(1000);
+            shownMs += 1000;
             continue;
         }
-        if (++misses == RevivalConfirmLooks) return;
+        if (++misses == RevivalConfirmLooks) return true;
         Delay(300);
     }
+    return true;
 }
 
 // "开", then "确定" of the game's question whether to leave: true once both were pressed.
-bool LeaveAfterDeaths() {
-    const int32_t limit = DeathLimit.load();
-    AppendLog("副本死亡次数达到设置值:" + std::to_string(limit) + ";执行退出副本操作");
+bool LeaveByControl() {
     Point leave, confirm;
     if (!FindLeaveControl(leave)) return false;
     ClickAt(leave, 100, 0, 0);
@@ -74,6 +78,15 @@ bool LeaveAfterDeaths() {
     AppendLog("退出副本");
     InDungeonFlag = 0;
     return true;
+}
+
+bool LeaveAfterDeaths() {
+    AppendLog("副本死亡次数达到设置值:" + std::to_string(DeathLimit.load()) + ";执行退出副本操作");
+    return LeaveByControl();
+}
+
+bool WeakRevivalOffered(const DungeonCall& call, Point& at) {
+    return !call.traits.ignoresWeakRevival && FindText(RightHalfRect(), "虚弱复活", false, at);
 }
 
 void TowerDefenceExtras() {
@@ -181,10 +194,15 @@ WatchEnd WatchFight(DungeonCall& call) {
         Delay(300);
         if (FindText(BottomHalfRect(), "地复活", false, at)) {
             AppendLog("死亡状态等待复活");
-            WaitForRevival();
-            if (++call.deaths >= DeathLimit.load() && LeaveAfterDeaths()) return WatchEnd::End;
+            const bool revived = WaitForRevival();
+            if (!revived) AppendLog("复活等待超过5分钟 再次尝试复活");
+            const bool atLimit = ++call.deaths >= DeathLimit.load();
+            if (atLimit && LeaveAfterDeaths()) return WatchEnd::End;
+            // Still lying there: the weak revival below takes the character out where the dungeon
+            // offers it; elsewhere the dungeon is left as at the death limit.
+            if (!revived && !atLimit && !WeakRevivalOffered(call, at) && LeaveByControl()) return WatchEnd::End;
         }
-        if (!call.traits.ignoresWeakRevival && FindText(RightHalfRect(), "虚弱复活", false, at)) {
+        if (WeakRevivalOffered(call, at)) {
             ClickAt(at, 100, 0, 0);
             AppendLog("虚弱复活退出副本");
             InDungeonFlag = 0;

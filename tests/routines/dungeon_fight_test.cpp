@@ -86,6 +86,28 @@ TEST(DungeonFight, WeakRevivalEndsTheRuinsAndStartsAnyOtherDungeonAgain) {
     }
 }
 
+// A revival that does not come (the game's countdown runs for half an hour, and the dungeon's time
+// is an hour): after five minutes
+// of the prompt the runner says so and revives weakened, out of the dungeon, instead of holding
+// the dungeon flag (and with it every timed event) for as long as the prompt shows.
+TEST(DungeonFight, RevivalPromptShowingForFiveMinutesEndsTheWaitWithTheWeakRevival) {
+    DungeonGame g;
+    Deadly(g);
+    g.Knobs([](sim::DungeonKnobs& k) {
+        k.fight.reviveMs = 30 * 60'000;
+        k.fight.timeLimitMs = 60 * 60'000;
+    });
+    g.Change([](GameState& s) { sim::SetDungeonDone(s, "经验试炼", 1); });  // one visit left today
+    ASSERT_TRUE(g.RunFor("经验试炼", 1, 20 * 60'000));
+    EXPECT_EQ(g.log.all(), (Lines{"寻路中：经验试炼", "进入副本：经验试炼", "死亡状态等待复活", "复活等待超过5分钟 再次尝试复活",
+                                  "虚弱复活退出副本", "找不到副本，跳出经验试炼"}));
+    const int64_t died = g.FirstAt("died in 经验试炼"), out = g.FirstAt("left 经验试炼: weak revival");
+    ASSERT_GE(died, 0);
+    EXPECT_GE(out - died, 5 * 60'000);
+    EXPECT_LT(out - died, 5 * 60'000 + 10'000);
+    EXPECT_EQ(InDungeonFlag.load(), 0);
+}
+
 TEST(DungeonFight, OneCounterLayoutSeenOnEnteringStaysOnForTheLaterVisitsOfTheCall) {
     const struct {
         int firstVisitCountersAfterMs;

@@ -38,6 +38,12 @@ struct DungeonGame : routines_fixture::BotOnGame {
             if (e.what.rfind(prefix, 0) == 0) held.push_back(std::stoll(e.what.substr(prefix.size())));
         return held;
     }
+    // When the game first recorded this event; -1 when it did not.
+    int64_t FirstAt(const std::string& what) {
+        for (const sim::GameEvent& e : sim::GameEvents(*game))
+            if (e.what == what) return e.ms;
+        return -1;
+    }
     int Done(const std::string& name) {
         sim::GameState s = State();
         const sim::PanelEntry* e = sim::DungeonEntry(s, name);
