@@ -173,8 +173,8 @@ bool FindLeaveControl(Point& at) {
     return FindBoldTextBesides(RightHalfRect(), "开", "往开", prompt, at);
 }
 
-WatchEnd WatchFight(DungeonCall& call) {
-    bool sawInside = false;
+WatchEnd WatchFight(DungeonCall& call, bool inside) {
+    bool sawInside = inside;
     for (int pass = 0; pass < WatchPasses; ++pass) {
         if (!call.traits.noCounters) {
             if (call.oneCounter) LeaveWhenCountersReadZero({"余怪物"});

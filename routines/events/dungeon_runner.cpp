@@ -21,6 +21,9 @@ constexpr int ScrollToStartMs = 2500;
 constexpr int ScrollStepMs = 800;
 constexpr int ArrivalPasses = 1000;
 constexpr int32_t StallLimit = 10;
+// About two minutes of looks for the open world or the leave control after the leave control went.
+constexpr int AfterVisitLooks = 20;
+constexpr int AfterVisitLookMs = 3000;
 
 // The list's scroll arrows, from the panel's anchor.
 Point ListUpArrow(Point anchor) { return {anchor.x + 456, anchor.y + 60}; }
@@ -83,10 +86,20 @@ bool EnterByChallenge() {
     return true;
 }
 
-enum class Cycle { Completed, NewCycle, End };
+// VisitEnded: the leave control went after the character had been inside.
+enum class Cycle { VisitEnded, NewCycle, End };
 
-Cycle RunCycle(DungeonCall& call) {
-    OpenDungeonList(call);
+Cycle AfterWatch(WatchEnd end) {
+    switch (end) {
+        case WatchEnd::Completed: return Cycle::VisitEnded;
+        case WatchEnd::NewCycle: return Cycle::NewCycle;
+        case WatchEnd::End: return Cycle::End;
+    }
+    return Cycle::End;
+}
+
+// From the open list: to the entrance, inside, and through the fight watch.
+Cycle RunCycleFromList(DungeonCall& call) {
     if (!FindListEntry(call) || !EntryEnterable(call) || !TravelToEntrance(call)) return Cycle::End;
     if (call.traits.dialogLine) call.entry = MakeTextTemplate(call.traits.dialogLine);
     if (WaitForArrival(call) == Arrival::Stalled) {
@@ -96,12 +109,26 @@ Cycle RunCycle(DungeonCall& call) {
     Point label;
     if (FindText(RightHalfRect(), "余怪物", false, label)) call.oneCounter = true;  // never switched back
     call.deaths = 0;
-    switch (WatchFight(call)) {
-        case WatchEnd::Completed: return Cycle::Completed;
-        case WatchEnd::NewCycle: return Cycle::NewCycle;
-        case WatchEnd::End: return Cycle::End;
+    return AfterWatch(WatchFight(call, false));
+}
+
+enum class AfterVisit { Left, StillInside, Unsure };
+
+// The leave control gone is not yet the dungeon left: a window may lie over it for longer than
+// the presence check looks. The visit is over once the activity panel opens with no leave control
+// beside it; the leave control seen again means the character is still inside.
+AfterVisit LookAfterVisit(DungeonCall& call) {
+    for (int look = 0; look < AfterVisitLooks; ++look) {
+        if (look > 0) Delay(AfterVisitLookMs);
+        Point leave;
+        if (FindLeaveControl(leave)) return AfterVisit::StillInside;
+        OpenDungeonList(call);
+        if (call.anchor == Point{}) continue;  // the panel did not show
+        if (!FindLeaveControl(leave)) return AfterVisit::Left;
+        ClosePanel(call.anchor);
+        return AfterVisit::StillInside;
     }
-    return Cycle::End;
+    return AfterVisit::Unsure;
 }
 
 }  // namespace
@@ -180,12 +207,27 @@ void RunDungeon(const std::string& name, int runs) {
     DungeonCall call;
     call.name = name;
     call.traits = TraitsOf(name);
+    Cycle cycle = Cycle::NewCycle;
     for (int left = runs; left > 0;) {
-        const Cycle cycle = RunCycle(call);
-        if (cycle == Cycle::End) return;
-        if (cycle == Cycle::Completed && --left == 0) {
-            AppendLog("刷完：" + name);
-            InDungeonFlag = 0;
+        if (cycle == Cycle::VisitEnded) {
+            switch (LookAfterVisit(call)) {
+                case AfterVisit::StillInside:  // a window lay over the leave control
+                    InDungeonFlag = 1;
+                    cycle = AfterWatch(WatchFight(call, true));
+                    if (cycle == Cycle::End) return;
+                    continue;
+                case AfterVisit::Left:  // with the list open
+                    if (--left > 0) break;
+                    AppendLog("刷完：" + name);
+                    ClosePanel(call.anchor);
+                    InDungeonFlag = 0;
+                    return;
+                case AfterVisit::Unsure: break;  // the cycle goes on from the list, if it shows
+            }
+        } else {
+            OpenDungeonList(call);
         }
+        cycle = RunCycleFromList(call);
+        if (cycle == Cycle::End) return;
     }
 }

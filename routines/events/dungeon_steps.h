@@ -56,6 +56,7 @@ enum class WatchEnd {
     NewCycle,   // a weak revival, a watch that never saw the inside, or the watch's end
     End,        // the death limit, or a weak revival in the ruins
 };
-WatchEnd WatchFight(DungeonCall& call);
+// `inside`: the leave control has been seen already (the watch taken up again).
+WatchEnd WatchFight(DungeonCall& call, bool inside);
 // The dungeon's leave control, the sign of being inside.
 bool FindLeaveControl(Point& at);

@@ -108,6 +108,36 @@ TEST(DungeonFight, RevivalPromptShowingForFiveMinutesEndsTheWaitWithTheWeakReviv
     EXPECT_EQ(InDungeonFlag.load(), 0);
 }
 
+// A window over the leave control (a chest window that the watcher has not tidied away) hides "开"
+// for longer than the presence check looks. The visit is not counted while the character is still
+// inside: the fight goes on once the window has gone, and "刷完：" comes when the dungeon is left.
+TEST(DungeonFight, VisitCountsDoneOnlyOnceTheDungeonIsLeft) {
+    DungeonGame g;
+    g.Knobs([](sim::DungeonKnobs& k) { k.monsters = 30; });
+    int64_t opened = -1;
+    bool closed = false;
+    ASSERT_TRUE(g.Run([] { RunDungeon("经验试炼", 1); }, 1'200'000, [&] {
+        const sim::Interior in = g.State().dungeon.interior;
+        const int64_t now = platform::MonotonicMs();
+        if (opened < 0 && in.inside && in.monsters < 25) {
+            g.Change([](GameState& s) { sim::OpenChestWindow(s); });
+            opened = now;
+        } else if (opened >= 0 && !closed && now >= opened + 20'000) {
+            g.Change([](GameState& s) { s.timed.chest = {}; });
+            closed = true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(closed) << "the routine ended while the chest window lay over the leave control";
+    const GameState s = g.State();
+    EXPECT_EQ(s.dungeon.visits, Lines{"经验试炼: leave"});
+    EXPECT_FALSE(s.dungeon.interior.inside);
+    EXPECT_FALSE(s.panelOpen);
+    EXPECT_EQ(g.log.count("刷完：经验试炼"), 1);
+    EXPECT_EQ(g.log.all().back(), "刷完：经验试炼");
+    EXPECT_EQ(InDungeonFlag.load(), 0);
+}
+
 TEST(DungeonFight, OneCounterLayoutSeenOnEnteringStaysOnForTheLaterVisitsOfTheCall) {
     const struct {
         int firstVisitCountersAfterMs;

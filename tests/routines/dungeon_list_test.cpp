@@ -106,6 +106,6 @@ TEST(DungeonList, StalledWalkStartsTheCycleAgainFromThePanel) {
     EXPECT_EQ(g.log.all(), (Lines{"寻路中：金钱宝库", "寻路中", "寻路中：金钱宝库", "进入副本：金钱宝库", "副本已退出",
                                   "刷完：金钱宝库"}));
     EXPECT_EQ(g.Events("walk stuck"), 1);
-    EXPECT_EQ(g.Events("activity panel opened"), 2);
+    EXPECT_EQ(g.Events("activity panel opened"), 3);  // each cycle's, and the open world's after the visit
     EXPECT_EQ(g.Visits(), Lines{"金钱宝库: leave"});
 }
