@@ -132,7 +132,7 @@ void LandSkill(GameState& s, int64_t at) {
     WorldBoss& b = s.timed.boss;
     if (b.inside && Alive(b)) {
         if (b.distance < BossSafeDistance) {
-            b.deadUntil = at + BossReviveMs;
+            b.deadUntil = at + std::max(1, s.timed.bossReviveMs);
             ++b.deaths;
             s.autoFight = false;
             Record(s, at, "killed by the world boss");

@@ -136,6 +136,7 @@ struct TimedEvents {
     MapEventDay mapEvent;
     bool silentBossSkills = false;  // fault: the boss's skills come without their alert
     int bossAlertTop = 72;          // where the alert shows; lower on some screens of the instance
+    int bossReviveMs = BossReviveMs;  // how long a character killed by the boss lies under the death notice
     // What the day brought, for tests.
     int bossesJoined = 0;
     int chestsClosed = 0;

@@ -21,14 +21,17 @@ constexpr int RedAlertMaxHeight = 660;
 constexpr int EscKey = 0x1B;
 constexpr const char* SkillKeyBox = "编辑框2";
 constexpr int32_t DefaultSkillDigit = 4;
-// A death notice goes with the revival. A notice still there after this long is another one (the
-// game's announcements come at any time; the watcher, busy here, would have closed it): it is
-// closed as the watcher closes notices, so that the fight goes on.
-constexpr int DeathNoticeLimitMs = 60'000;
+// A death notice goes with the revival. A notice still there after a minute may be another one
+// (the game's announcements come at any time, and the watcher that would close them is the one
+// fighting): it is closed once, by its close button. After two minutes the fight goes on around a
+// notice that stays.
+constexpr int NoticeCloseAfterMs = 60'000;
+constexpr int NoticeWaitLimitMs = 120'000;
 
 struct BossFight {
     int passes = 0;     // of both phases, never reset within one fight
     int skillKey = -1;  // the speed skill's digit key; -1: none
+    bool noticeOutlasted = false;  // the notice showing now was waited for to the limit
 };
 
 // The digit key of "编辑框2"; a number outside 0 to 9 names no key, and the fight says so.
@@ -65,10 +68,27 @@ bool AlertShows() {
     return FindPicture(BossAlertWhite, whiteArea, at);
 }
 
-void WaitOutDeathNotice(bool (*find)(Point& at)) {
+// The close button of the notice found at `notice`, by its caption, where the watcher clicks to
+// close notices. A death notice has none: a button pressed blindly there could be another one.
+bool FindNoticeClose(Point notice, Point& at) {
+    const Point button = OffsetPoint(notice, 4, 78, 164);
+    return FindText({button.x - 45, button.y - 16, 90, 32}, "关闭", false, at);
+}
+
+void WaitOutNotice(BossFight& fight, bool (*find)(Point& at)) {
     Point notice;
+    bool closed = false;
     for (int waited = 0; find(notice); waited += 1000) {
-        if (waited >= DeathNoticeLimitMs) CloseNotice(notice);
+        if (waited >= NoticeWaitLimitMs) {
+            fight.noticeOutlasted = true;
+            return;
+        }
+        Point close;
+        if (!closed && waited >= NoticeCloseAfterMs && FindNoticeClose(notice, close)) {
+            ClickAt(close, 100, 0, 0);
+            AppendLog("关闭提示");
+            closed = true;
+        }
         Delay(1000);
     }
 }
@@ -112,9 +132,11 @@ bool FightPhase(BossFight& fight) {
             RunFromTheSkill(fight);
             return true;
         }
-        if (FindNotice(notice)) {
+        if (!FindNotice(notice)) {
+            fight.noticeOutlasted = false;
+        } else if (!fight.noticeOutlasted) {
             AppendLog("被boss打死了");
-            WaitOutDeathNotice(FindNotice);
+            WaitOutNotice(fight, FindNotice);
             return true;
         }
         fight.passes += 1;
@@ -136,9 +158,9 @@ void FightWorldBoss() {
     for (;;) {
         if (!SearchPhase(fight) || !FightPhase(fight)) return;
         Point notice;
-        if (FindBoldTextAt14(TopHalfRect(), "提示", false, notice)) {
+        if (!fight.noticeOutlasted && FindNoticeTitle(notice)) {
             AppendLog("被boss打死了");
-            WaitOutDeathNotice(FindNoticeTitle);
+            WaitOutNotice(fight, FindNoticeTitle);
             Delay(1000);
         }
     }

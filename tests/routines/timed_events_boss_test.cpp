@@ -3,6 +3,9 @@
 // table, also when the boss never showed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "timed_events_fixture.h"
 
 using sim::GameState;
@@ -24,6 +27,19 @@ std::vector<std::string> FirstRun(TimedEventsBot& g) {
             break;
     }
     return out;
+}
+
+// Clicks, lost ones too, on the notice's right-hand button, where the watcher closes notices.
+int ClicksOnNoticeRightButton(TimedEventsBot& g) {
+    const Point n = sim::NoticeTitleCentre(g.State());
+    int clicks = 0;
+    for (const sim::GameEvent& e : sim::GameEvents(*g.game)) {
+        const std::string what = e.what.rfind("lost ", 0) == 0 ? e.what.substr(5) : e.what;
+        int x = 0, y = 0;
+        if (std::sscanf(what.c_str(), "click %d,%d", &x, &y) != 2) continue;
+        clicks += std::abs(x - (n.x + 78)) <= 42 && std::abs(y - (n.y + 164)) <= 14;
+    }
+    return clicks;
 }
 
 std::vector<std::string> ExpectedRun(const std::string& key) {
@@ -131,4 +147,40 @@ TEST(TimedEventsBoss, AnotherNoticeInTheFightIsClosedAfterAMinute) {
     ASSERT_TRUE(g.Run(FightWorldBoss, 10 * 60'000));
     EXPECT_EQ(g.log.count("关闭提示"), 1);
     EXPECT_EQ(g.log.all().back(), "世界boss已经结束");
+}
+
+// A notice is closed at most once, by the close button recognised on it, and waited for no longer
+// than two minutes. A death notice that lasts longer than a minute has no button: nothing is
+// pressed on it, and the fight goes on after the revival. Another notice whose close is lost (the
+// game takes no clicks from the event's end on) stays: it is left open, and the fight ends with
+// the event.
+TEST(TimedEventsBoss, NoticeIsClosedOnceByItsCloseButtonAndWaitedForAtMostTwoMinutes) {
+    const struct {
+        const char* what;
+        int reviveMs;
+        bool otherNotice;
+        int clicks;  // on the notice's right-hand button
+    } cases[] = {
+        {"a death notice of 90 s", 90'000, false, 0},
+        {"another notice whose close is lost", sim::BossReviveMs, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimedEventsBot g;
+        g.Change([&](GameState& s) {
+            sim::InWorldBossInstance(s, platform::MonotonicMs(), BossAt(0, 0, 4), sim::BossCloseDistance);
+            s.timed.bossReviveMs = c.reviveMs;
+            if (c.otherNotice) sim::ShowNotice(s, "系统维护将在稍后进行，请留意公告");
+            else s.timed.silentBossSkills = true;
+        });
+        ASSERT_TRUE(g.Run(FightWorldBoss, 12 * 60'000, [&] {
+            if (c.otherNotice && !g.State().timed.boss.on) g.Change([](GameState& s) { s.faults.lostClickPercent = 100; });
+            return false;
+        }));
+        EXPECT_EQ(ClicksOnNoticeRightButton(g), c.clicks);
+        EXPECT_EQ(g.log.count("关闭提示"), c.clicks);
+        EXPECT_EQ(g.log.count("被boss打死了"), 1);
+        EXPECT_EQ(g.State().timed.boss.deaths, c.otherNotice ? 0 : 1);
+        EXPECT_EQ(g.log.all().back(), "世界boss已经结束");
+    }
 }
