@@ -136,9 +136,18 @@ constexpr std::array<DungeonExtra, 5> Extras = {{
     {"海贼世界", false, RunPirateTrials},
 }};
 
+void RunExtras(const std::string& name) {
+    for (const DungeonExtra& extra : Extras) {
+        const bool match = extra.bySubstring ? name.find(extra.name) != std::string::npos : name == extra.name;
+        if (!match) continue;
+        extra.run();
+        return;
+    }
+}
+
 // FindBoldText of `text` in `area` on one picture of the game window in which the bold `other`,
 // found at `otherAt`, is painted over, so that no part of it can match.
-bool FindBoldTextBesides(Rect area, const std::string& text, const std::string& other, Point otherAt, Point& at) {
+bool FindBoldTextOtherThan(Rect area, const std::string& text, const std::string& other, Point otherAt, Point& at) {
     at = {};
     Rect whole{};
     PixelImage picture;
@@ -152,15 +161,6 @@ bool FindBoldTextBesides(Rect area, const std::string& text, const std::string& 
     return FindTemplateInPicture(picture, tmpl, -1, {area.x + 1, area.y + 1, area.w - 1, area.h - 1}, TopDown, at);
 }
 
-void RunExtras(const std::string& name) {
-    for (const DungeonExtra& extra : Extras) {
-        const bool match = extra.bySubstring ? name.find(extra.name) != std::string::npos : name == extra.name;
-        if (!match) continue;
-        extra.run();
-        return;
-    }
-}
-
 }  // namespace
 
 // The leave control is a bold "开" anywhere in the right half. A bag reward's prompt "前往开启" at the
@@ -170,7 +170,7 @@ void RunExtras(const std::string& name) {
 bool FindLeaveControl(Point& at) {
     Point prompt;
     if (!FindBoldText(BottomRightQuarterRect(), "往开", false, prompt)) return FindBoldText(RightHalfRect(), "开", false, at);
-    return FindBoldTextBesides(RightHalfRect(), "开", "往开", prompt, at);
+    return FindBoldTextOtherThan(RightHalfRect(), "开", "往开", prompt, at);
 }
 
 WatchEnd WatchFight(DungeonCall& call, bool inside) {
