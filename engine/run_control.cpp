@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 Shared<RunThread> DispatcherThread;
 Shared<RunThread> ShoutThread;
@@ -20,6 +21,8 @@ constexpr int ParkPollMs = 10;
 bool Stopped(const RunThreadControl& c) { return c.stopRequested.load(); }
 bool Paused(const RunThreadControl& c) { return c.pauseCount.load() > 0; }
 bool OnUiThread() { return UiThreadId.load() != 0 && platform::CurrentThreadId() == UiThreadId.load(); }
+// Inside posted input a pause waits for the method's end.
+bool MayPark(const RunThreadControl& c) { return c.inputUnderWay.load() == 0; }
 
 // Every run thread and stoppable action that may still run, so that closing the program can stop
 // them all, whoever started them.
@@ -156,21 +159,28 @@ void WaitForRunThread(RunThread& thread) { thread.thread.Join(); }
 
 RunThreadControl* CurrentRunThreadControl() { return currentControl; }
 
+int64_t ActiveMs() {
+    const RunThreadControl* c = currentControl;
+    return platform::MonotonicMs() - (c ? c->heldByPausesMs : 0);
+}
+
 void CheckRunState() {
     RunThreadControl* c = currentControl;
     if (!c) return;
-    // Inside posted input a pause waits for the method's end.
-    const bool mayPark = c->inputUnderWay.load() == 0;
+    const bool mayPark = MayPark(*c);
+    int64_t heldSince = -1;
     for (;;) {
         // Cleared before the pause is looked at: whoever paused the thread and then saw it parked
         // saw it held here or in a wait that comes back here.
         c->parked = false;
+        if (heldSince >= 0) c->heldByPausesMs += platform::MonotonicMs() - std::exchange(heldSince, -1);
         if (Stopped(*c)) throw RunStopped{};
         if (!mayPark || !Paused(*c)) return;
         c->parked = true;
         c->wake.Reset();
         // A resume or stop between the check and the reset would be lost without this re-check.
         if (Stopped(*c) || !Paused(*c)) continue;
+        heldSince = platform::MonotonicMs();
         c->wake.Wait();
     }
 }
@@ -193,7 +203,7 @@ void Delay(int ms) {
         // Waiting on the thread's wake event lets a stop end the wait at once; a resume that
         // wakes it early must not shorten the wait.
         const int64_t end = platform::MonotonicMs() + (ms > 0 ? ms : 0);
-        c->parked = c->inputUnderWay.load() == 0;  // until CheckRunState looks at a pause again
+        c->parked = MayPark(*c);  // until CheckRunState looks at a pause again
         for (int64_t left = end - platform::MonotonicMs(); left > 0; left = end - platform::MonotonicMs()) {
             c->wake.Reset();
             if (Stopped(*c)) break;

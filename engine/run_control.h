@@ -29,7 +29,9 @@ struct RunThreadControl {
     // paused thread that reports this posts nothing until it is resumed.
     std::atomic<bool> parked{false};
     std::atomic<int> inputUnderWay{0};  // posted input methods the thread is inside
-    std::vector<std::function<void()>> exitActions;  // touched only by the thread itself
+    // Touched only by the thread itself:
+    std::vector<std::function<void()>> exitActions;
+    int64_t heldByPausesMs = 0;  // time spent held still by pauses
 };
 
 struct RunThread {
@@ -85,6 +87,10 @@ void AtRunThreadExit(std::function<void()> action);
 // The calling thread's control, or null on a thread not started by StartRunThread (nor inside
 // RunStoppableHere).
 RunThreadControl* CurrentRunThreadControl();
+// The monotonic clock less the time the calling run thread has been held still by pauses: a
+// routine that gives up after so long without progress measures by it, since a thread held
+// for a timed event could not make any.
+int64_t ActiveMs();
 // Throws RunStopped when the calling run thread was stopped; waits here while it is paused.
 void CheckRunState();
 

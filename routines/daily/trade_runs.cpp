@@ -12,9 +12,9 @@ constexpr int RunsPerCall = 6;
 
 int32_t TradeMoneyTarget() { return TradeLimitFlag.load() ? 240000 : 120000; }
 
-TradeProgress::TradeProgress() : lastMs(platform::MonotonicMs()) {}
-void TradeProgress::Made() { lastMs = platform::MonotonicMs(); }
-bool TradeProgress::Stalled() const { return platform::MonotonicMs() - lastMs >= TradeStallMs; }
+TradeProgress::TradeProgress() : lastMs(ActiveMs()) {}
+void TradeProgress::Made() { lastMs = ActiveMs(); }
+bool TradeProgress::Stalled() const { return ActiveMs() - lastMs >= TradeStallMs; }
 
 void TradeRuns() {
     TradeCall call;

@@ -7,7 +7,7 @@
 
 // When the run last made progress; a run without any for TradeStallMs is given up.
 struct TradeProgress {
-    int64_t lastMs;
+    int64_t lastMs;  // ActiveMs: the clock stands still while the bot is held for a timed event
 
     TradeProgress();
     void Made();

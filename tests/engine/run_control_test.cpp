@@ -162,6 +162,28 @@ TEST(RunControl, ThreadStoppedInsideACaptureReleasesTheCaptureLock) {
     EXPECT_EQ(image.at(0, 0), 0x00F80000u);
 }
 
+// The clock of a routine's bound on time without progress leaves out the time the thread stood
+// held by a pause; outside run threads it is the monotonic clock.
+TEST(RunControl, ActiveClockLeavesOutTheTimeHeldByAPause) {
+    OneWindowDesktop d;
+    std::atomic<int64_t> active{-1}, wall{-1};
+    RunThread run = StartRunThread([&] {
+        const int64_t activeStart = ActiveMs(), wallStart = platform::MonotonicMs();
+        for (int k = 0; k < 20; ++k) Delay(100);
+        active = ActiveMs() - activeStart;
+        wall = platform::MonotonicMs() - wallStart;
+    });
+    platform::SleepMs(1050);
+    PauseRunThread(run);
+    platform::SleepMs(60'000);
+    ResumeRunThread(run);
+    WaitForRunThread(run);
+    EXPECT_GE(wall, 61'000);
+    EXPECT_GE(active, 2000);
+    EXPECT_LE(active, 2100);
+    EXPECT_EQ(ActiveMs(), platform::MonotonicMs());
+}
+
 // A pause that comes between the two halves of posted input (a click's down and up) takes effect
 // at the first wait after it: the thread reports itself parked only there, and nothing of it
 // moves until it is resumed.

@@ -19,23 +19,27 @@ namespace trade_fixture {
 inline constexpr const char* Limit120k = "单选框2";
 inline constexpr const char* Limit240k = "单选框_24万";
 
+// The two radio buttons as the control table defines them, "单选框_24万" clicked.
+inline void DefineTradeLimitButtons() {
+    for (const char* name : {Limit120k, Limit240k}) {
+        const ControlSpec* control = FindControlSpec(name);
+        ControlState state;
+        state.kind = control->kind;
+        state.text = control->caption;
+        state.ticked = control->ticked;
+        state.radioGroup = control->radioGroup;
+        DefineControl(name, state);
+    }
+    ClickControl(Limit240k);
+}
+inline void ClearTradeLimitButtons() {
+    ClearControls();
+    TradeLimitFlag = false;
+}
+
 struct TradeBot : routines_fixture::BotOnGame {
-    TradeBot() {
-        for (const char* name : {Limit120k, Limit240k}) {
-            const ControlSpec* control = FindControlSpec(name);
-            ControlState state;
-            state.kind = control->kind;
-            state.text = control->caption;
-            state.ticked = control->ticked;
-            state.radioGroup = control->radioGroup;
-            DefineControl(name, state);
-        }
-        ClickControl(Limit240k);
-    }
-    ~TradeBot() {
-        ClearControls();
-        TradeLimitFlag = false;
-    }
+    TradeBot() { DefineTradeLimitButtons(); }
+    ~TradeBot() { ClearTradeLimitButtons(); }
 
     // A whole call of the routine, ended by itself within this much game time.
     bool RunTrade(int64_t maxMs = 3'600'000) { return Run(TradeRuns, maxMs); }
