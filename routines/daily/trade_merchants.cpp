@@ -86,6 +86,11 @@ void FollowPathLink(int merchant) {
 
 }  // namespace
 
+bool TradeRunShows() {
+    Point at;
+    return FindText(BottomRightQuarterRect(), "跑商商票", false, at) || FindBoldText(TopLeftQuarterRect(), "/6", false, at);
+}
+
 MerchantLoopEnd VisitMerchants(TradeProgress& progress) {
     int merchant = 0;
     ShopWatch watch;

@@ -52,10 +52,12 @@ bool WalkToTradeNpc() {
     return true;
 }
 
-// Until "开始跑商" has been pressed. False when the run stalled.
+}  // namespace
+
 bool TalkToTradeNpc(TradeProgress& progress) {
     for (;;) {
         Delay(200);
+        if (TradeRunShows()) return true;  // under way after all: what shows it was covered before
         Point at;
         if (FindText(RightHalfRect(), "跑商", false, at)) DoubleClickAt(at, 100, 0, 0);
         Delay(200);
@@ -68,8 +70,6 @@ bool TalkToTradeNpc(TradeProgress& progress) {
         if (progress.Stalled()) return false;
     }
 }
-
-}  // namespace
 
 bool ReachTradeNpc(TradeCall& call, TradeProgress& progress) {
     if (!TravelToTradeCity(call, progress)) return false;

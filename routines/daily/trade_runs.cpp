@@ -8,6 +8,17 @@ namespace {
 
 constexpr int RunsPerCall = 6;
 
+// Up to the start of a run, or to a run already under way. False when the run stalled.
+bool StartOrTakeUpRun(TradeCall& call, TradeProgress& progress) {
+    Point at;
+    if (!FindText(GameRect.get(), "今天跑商次数", false, at)) {
+        AppendLog("未发现跑商界面 前去寻路..");
+        return ReachTradeNpc(call, progress);
+    }
+    // The count shows in the NPC's greeting too: without a run under way, talk to him.
+    return TradeRunShows() || TalkToTradeNpc(progress);
+}
+
 }  // namespace
 
 int32_t TradeMoneyTarget() { return TradeLimitFlag.load() ? 240000 : 120000; }
@@ -20,14 +31,11 @@ void TradeRuns() {
     TradeCall call;
     for (int run = 0; run < RunsPerCall; ++run) {
         TradeProgress progress;
-        Point at;
-        if (!FindText(GameRect.get(), "今天跑商次数", false, at)) {
-            AppendLog("未发现跑商界面 前去寻路..");
-            if (!ReachTradeNpc(call, progress)) {
-                AppendLog("跑商长时间没有进展 结束跑商" + MissPicture());
-                return;
-            }
+        if (!StartOrTakeUpRun(call, progress)) {
+            AppendLog("跑商长时间没有进展 结束跑商" + MissPicture());
+            return;
         }
+        Point at;
         if (!FindText(GameRect.get(), "跑商次数", false, at)) {
             AppendLog("未知错误 结束跑商" + MissPicture());
             return;

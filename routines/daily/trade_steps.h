@@ -22,6 +22,14 @@ struct TradeCall {
 // Travels over the world map to the trade city (two tries at opening the map), walks to the
 // trade NPC on the scene map and talks to it until the run starts. False when the run stalled.
 bool ReachTradeNpc(TradeCall& call, TradeProgress& progress);
+// Talks to the trade NPC whose dialog is open until "开始跑商" has been pressed, or until a run
+// shows under way after all. False when the run stalled.
+bool TalkToTradeNpc(TradeProgress& progress);
+
+// Whether the game shows a run under way: its ticket in the bottom-right quarter, or the day's
+// count of the run in bold at the top left ("n/6"). Either may lie under another window for a
+// while; the trade NPC's dialog may cover the ticket for as long as it is open.
+bool TradeRunShows();
 
 enum class MerchantLoopEnd { HandedIn, DayDone, Stalled };
 
