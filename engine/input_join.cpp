@@ -71,8 +71,10 @@ void NoteInputDown(const HeldInput& h) {
     }
     std::erase_if(Held(), [&](const HeldInput& other) { return Same(other, h.window, h.key, h.id); });
     Held().push_back(h);
+    run->inputHeldDown = int(Held().size());
 }
 
 void NoteInputUp(platform::WindowHandle window, bool key, uint32_t id) {
     std::erase_if(Held(), [&](const HeldInput& h) { return Same(h, window, key, id); });
+    if (RunThreadControl* run = CurrentRunThreadControl()) run->inputHeldDown = int(Held().size());
 }

@@ -21,8 +21,9 @@ constexpr int ParkPollMs = 10;
 bool Stopped(const RunThreadControl& c) { return c.stopRequested.load(); }
 bool Paused(const RunThreadControl& c) { return c.pauseCount.load() > 0; }
 bool OnUiThread() { return UiThreadId.load() != 0 && platform::CurrentThreadId() == UiThreadId.load(); }
-// Inside posted input a pause waits for the method's end.
-bool MayPark(const RunThreadControl& c) { return c.inputUnderWay.load() == 0; }
+// Inside posted input a pause waits for the method's end, and with a button or key held down for
+// its release: parked in a hold's wait, the thread would leave it down for the whole pause.
+bool MayPark(const RunThreadControl& c) { return c.inputUnderWay.load() == 0 && c.inputHeldDown.load() == 0; }
 
 // Every run thread and stoppable action that may still run, so that closing the program can stop
 // them all, whoever started them.

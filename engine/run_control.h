@@ -25,10 +25,12 @@ struct RunThreadControl {
     std::atomic<bool> stopRequested{false};
     std::atomic<int> pauseCount{0};  // paused while above 0; pauses nest like suspensions
     platform::Event wake;            // set when stopped or resumed: wakes the thread's waits
-    // In a wait of Delay (held there while paused) and not in the middle of posted input: a
-    // paused thread that reports this posts nothing until it is resumed.
+    // In a wait of Delay (held there while paused), not in the middle of posted input and with
+    // no button or key held down: a paused thread that reports this posts nothing until it is
+    // resumed.
     std::atomic<bool> parked{false};
     std::atomic<int> inputUnderWay{0};  // posted input methods the thread is inside
+    std::atomic<int> inputHeldDown{0};  // buttons and keys it posted down and not yet up
     // Touched only by the thread itself:
     std::vector<std::function<void()>> exitActions;
     int64_t heldByPausesMs = 0;  // time spent held still by pauses
@@ -58,7 +60,8 @@ void WaitUntilParked(const RunThread& thread);
 
 // Held by posted input for one method (a click's down and up, a key's press and release): a
 // pause of the calling thread takes effect at its first wait after the method, not between the
-// halves of a click.
+// halves of a click. In the same way a pause waits for the release of a button or key held down
+// across waits (a scroll arrow held, a key held to move).
 class InputUnderWay {
 public:
     InputUnderWay();

@@ -156,6 +156,33 @@ TEST_F(HoldKeysTest, StopLetsTheHeldKeysUp) {
     }
 }
 
+// A pause during a hold takes effect once the keys are up: nothing stays held down in the game
+// while the thread stands still for a timed event.
+TEST_F(HoldKeysTest, PauseDuringAHoldTakesEffectOnceTheKeysAreUp) {
+    SleepToPhase(0);
+    d.desktop.ClearMessages(d.window);
+    const int64_t start = platform::MonotonicMs();
+    RunThread thread = StartRunThread([] {
+        HoldKeys(RightKey, 3000, SpaceKey);
+        for (;;) Delay(100);
+    });
+    platform::SleepMs(500);
+    PauseRunThread(thread);
+    WaitUntilParked(thread);
+    const int64_t parkedAt = platform::MonotonicMs();
+    EXPECT_GE(parkedAt, start + 3000);
+    for (uint32_t key : {uint32_t(RightKey), uint32_t(SpaceKey)}) {
+        EXPECT_GT(LastUp(key), Downs(key).back());
+        EXPECT_LE(LastUp(key), parkedAt);
+    }
+    const size_t posted = Keys().size();
+    platform::SleepMs(10'000);
+    EXPECT_EQ(Keys().size(), posted);
+    ResumeRunThread(thread);
+    StopRunThread(thread);
+    WaitForRunThread(thread);
+}
+
 // The whole seconds count on over midnight, and a clock set back mid-hold does not make the
 // hold last until the clock catches up again.
 TEST_F(HoldKeysTest, MidnightAndAClockSetBackEndTheHoldOnTime) {
