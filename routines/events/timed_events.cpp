@@ -48,14 +48,18 @@ Rect TopRightQuarterRect() {
     return {g.w / 2, 2, g.w / 2, g.h / 2};
 }
 
-// Runs an event with the bot thread held still, and clears its flag afterwards.
+// Runs an event with the bot thread held still, and clears its flag afterwards. The bot stands
+// still only at its next wait, and by then the dungeon runner may have gone in: then the bot goes
+// on, the event is left for a later pass in its window, and false ends this pass.
 template <typename Event>
-void RunTimedEvent(bool& flag, Event event) {
+bool RunTimedEvent(bool& flag, Event event) {
     {
         BotHeldStill still;
+        if (InDungeonFlag) return false;
         event();
     }
     flag = false;
+    return true;
 }
 
 // The chest window: its chest opened, the window closed, the closing confirmed.
@@ -88,8 +92,8 @@ bool AnnouncesWorldBoss() {
     return FindText(CentreRect(), "世界B", false, at);
 }
 
-void JoinWorldBoss(bool& flag, Point notice) {
-    RunTimedEvent(flag, [notice] {
+bool JoinWorldBoss(bool& flag, Point notice) {
+    return RunTimedEvent(flag, [notice] {
         ClickAt(OffsetPoint(notice, 3, 78, 164), 100, 0, 0);
         AppendLog("参加boss");
         FightWorldBoss();
@@ -97,20 +101,33 @@ void JoinWorldBoss(bool& flag, Point notice) {
 }
 
 // An open notice: the world boss joined when it is announced in one of the ticked windows; the
-// notice is closed in any case.
-void AnswerNotice(EventFlags& flags) {
+// notice is closed afterwards, or left as it is when the runner went into a dungeon (false).
+bool AnswerNotice(EventFlags& flags) {
     Point notice;
-    if (!FindNotice(notice)) return;
+    if (!FindNotice(notice)) return true;
     const int t = ClockTime();
-    if (flags.worldBoss1 && t >= 1530 && t < 1630 && AnnouncesWorldBoss()) JoinWorldBoss(flags.worldBoss1, notice);
-    if (flags.worldBoss2 && ClockHour() == 22 && AnnouncesWorldBoss()) JoinWorldBoss(flags.worldBoss2, notice);
+    if (flags.worldBoss1 && t >= 1530 && t < 1630 && AnnouncesWorldBoss() && !JoinWorldBoss(flags.worldBoss1, notice))
+        return false;
+    if (flags.worldBoss2 && ClockHour() == 22 && AnnouncesWorldBoss() && !JoinWorldBoss(flags.worldBoss2, notice))
+        return false;
     CloseNotice(notice);
+    return true;
 }
 
 // The escort's runs of the afternoon; once the panel offers no more, further calls are no use.
 void AfternoonEscorts() {
     for (int run = 0; run < EscortRunsPerEvent; ++run)
         if (RunEscort()) return;
+}
+
+// The steps of a pass outside dungeon runs, up to an event that finds the runner gone in.
+void EventSteps(EventFlags& flags, int count) {
+    if (flags.bagRewards && count % 10 == 0) OpenBagRewards();
+    if (count % 9 == 0 && !AnswerNotice(flags)) return;
+    if (flags.star && ClockHour() == 12 && !RunTimedEvent(flags.star, [] { RunMapEvent(12); })) return;
+    if (flags.holyLight && ClockHour() == 18 && !RunTimedEvent(flags.holyLight, [] { RunMapEvent(18); })) return;
+    const int t = ClockTime();
+    if (flags.escort && t >= 1500 && t < 1600) RunTimedEvent(flags.escort, AfternoonEscorts);
 }
 
 }  // namespace
@@ -123,11 +140,6 @@ void WatchTimedEvents() {
         count += 1;
         Delay(500);
         if (InDungeonFlag) continue;  // no events during a dungeon run
-        if (flags.bagRewards && count % 10 == 0) OpenBagRewards();
-        if (count % 9 == 0) AnswerNotice(flags);
-        if (flags.star && ClockHour() == 12) RunTimedEvent(flags.star, [] { RunMapEvent(12); });
-        if (flags.holyLight && ClockHour() == 18) RunTimedEvent(flags.holyLight, [] { RunMapEvent(18); });
-        const int t = ClockTime();
-        if (flags.escort && t >= 1500 && t < 1600) RunTimedEvent(flags.escort, AfternoonEscorts);
+        EventSteps(flags, count);
     }
 }

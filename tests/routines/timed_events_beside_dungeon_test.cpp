@@ -19,6 +19,11 @@ struct EventsBesideDungeon : TimedEventsBot {
         const GameState s = State();
         return s.pressedAction == int(sim::Action::Dungeon) && s.pressedIndex == int(arrow);
     }
+    // The runner's click on the dungeon's name in the entrance dialog is under way.
+    bool EntryClickUnderWay() {
+        const GameState s = State();
+        return s.pressedAction == int(sim::Action::Dungeon) && s.pressedIndex >= sim::EntranceNameBase;
+    }
 };
 
 }  // namespace
@@ -52,4 +57,36 @@ TEST(TimedEventsBesideDungeon, EventWaitsForTheListArrowToBeReleased) {
     EXPECT_EQ(g.log.count("找不到副本，跳出金钱宝库"), 0);
     EXPECT_EQ(g.log.count("寻路中：金钱宝库"), 1);
     EXPECT_GT(g.FirstAt("entered 金钱宝库"), joined) << "the runner goes on after the event";
+}
+
+// The map event's hour begins as the runner clicks the dungeon's name in the entrance dialog,
+// with the watcher's passes at every phase of a second against that click (some look while the
+// click is under way and the runner is not yet marked inside): the event never runs while the
+// runner is inside, and it runs after the visit, within its hour.
+TEST(TimedEventsBesideDungeon, EventNeverRunsInsideADungeonEnteredAsItBegan) {
+    for (int phase = 0; phase < 1000; phase += 100) {
+        SCOPED_TRACE("watcher started " + std::to_string(phase) + " ms after the runner");
+        EventsBesideDungeon g;
+        g.Tick("选择框_星耀");
+        g.At(11, 0, 0);
+        g.Change([](GameState& s) { s.timed.mapEvents = true; });
+        g.StartBot([] { RunDungeon("金钱宝库", 1); });
+        g.Play(phase);
+        g.StartWatcher();
+        for (int k = 0; k < 6000 && !g.EntryClickUnderWay(); ++k) g.Play(10);
+        ASSERT_TRUE(g.EntryClickUnderWay());
+        g.At(12, 0, 0);
+        g.Play(65 * 60'000);  // past the event's hour
+
+        const int64_t entered = g.FirstAt("entered 金钱宝库");
+        const int64_t left = g.FirstAt("left 金钱宝库: leave");
+        ASSERT_GT(entered, 0);
+        ASSERT_GT(left, entered);
+        EXPECT_EQ(g.log.count("刷完：金钱宝库"), 1);
+        for (const char* event : {"world map opened", "joined 星耀"}) {
+            const int64_t at = g.FirstAt(event);
+            EXPECT_GT(at, left) << event;
+        }
+        EXPECT_FALSE(IsRunThreadPaused(DispatcherThread.get()));
+    }
 }
