@@ -22,18 +22,24 @@ bool StartPhase() {
 }
 
 // Until the first stage of the route is done and "继续护送" has been clicked; a start caption
-// still showing is pressed on the way.
+// still showing is pressed on the way. The phase ends when the pressed caption has gone: a press
+// lost on its way leaves it showing, and the escort would wait for the player all day, its pop-up
+// over the middle of the activity panel, with no escort after it.
 void FollowPhase() {
+    bool pressed = false;
     for (int turn = 0; turn < PhaseTurns; ++turn) {
         Point at;
         if (FindText(CentreRect(), "继续护送", false, at)) {
             ClickAt(at, 100, 0, 0);
+            pressed = true;
+        } else if (pressed) {
             return;
+        } else if (FindBoldTextAt14(BottomHalfRect(), "开始护送", false, at)) {
+            ClickAt(at, 100, 0, 0);
         }
-        if (FindBoldTextAt14(BottomHalfRect(), "开始护送", false, at)) ClickAt(at, 100, 0, 0);
         Delay(500);
     }
-    LogMissPicture("没有找到继续护送");
+    if (!pressed) LogMissPicture("没有找到继续护送");
 }
 
 }  // namespace

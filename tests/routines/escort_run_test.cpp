@@ -173,6 +173,35 @@ TEST_F(EscortRun, FollowPhasePressesAStartCaptionStillShowingThenContinues) {
     ExpectFollowedToTheFirstContinue(returnedAt);
 }
 
+// The press on "继续护送" lost on its way: the pop-up still shows at the next look and is pressed
+// again. Taken as done, the escort would wait for the player all day, its pop-up over the middle
+// of the activity panel, and no escort after it could start.
+TEST_F(EscortRun, ContinueWhosePressIsLostIsPressedAgain) {
+    Prepare(0, 0);
+    bool armed = false;
+    RunThread thread = StartRunThread([] { RunEscort(); });
+    const int64_t end = platform::MonotonicMs() + 600'000;
+    while (IsRunThreadRunning(thread) && platform::MonotonicMs() < end) {
+        if (!armed && State().escort.phase == sim::EscortPhase::WaitContinue) {
+            Change([](sim::GameState& s) { s.faults.lostClicks = 1; });
+            armed = true;
+        }
+        platform::SleepMs(50);
+    }
+    const bool ended = !IsRunThreadRunning(thread);
+    StopRunThread(thread);
+    WaitForRunThread(thread);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(armed);
+    const int64_t returnedAt = platform::MonotonicMs();
+    EXPECT_EQ(Events("lost click ").size(), 1u);
+    EXPECT_EQ(Events("escort continued").size(), 1u);
+    ExpectFollowedToTheFirstContinue(returnedAt);
+    platform::SleepMs(sim::EscortRoute[1].ms);
+    EXPECT_EQ(State().escort.phase, sim::EscortPhase::None);
+    EXPECT_EQ(State().dailies[7].done, 1);
+}
+
 // The start never takes: the follow phase keeps pressing it and gives up after its 1000 turns of
 // at least 500 ms, without a line of its own.
 TEST_F(EscortRun, FollowPhaseGivesUpSilentlyWhenContinueNeverShows) {
