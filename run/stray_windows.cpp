@@ -37,6 +37,9 @@ bool SceneMap(Point& at) { return FindText(TopHalfRect(), "场景地图", false,
 bool WorldMap(Point& at) { return FindText(TopHalfRect(), "世界地图", false, at); }
 // A merchant's shop, left by a trade run given up or stopped.
 bool MerchantShop(Point& at) { return FindText(LeftHalfRect(), "购买单价", false, at); }
+// The activity panel, left by a run stopped inside a routine that had it open: it covers the
+// tracker's tags, and an NPC dialog opened later lies over its entries.
+bool ActivityPanel(Point& at) { return FindText(TopHalfRect(), "活跃度", false, at); }
 
 // Nothing tells where the shop's close button lies, and its buy and sell buttons may lie anywhere:
 // a click at a guessed place may sell the run's goods or spend its money. Only the button's own
@@ -63,6 +66,7 @@ const StrayWindow StrayWindows[] = {
     {SceneMap, {653, -26}},
     {WorldMap, {}, MapKey},
     {MerchantShop, {}, 0, ShopCloseButton, "未发现货铺关闭按钮 货铺界面未关闭"},
+    {ActivityPanel, {687, -26}},
 };
 constexpr size_t StrayWindowCount = std::size(StrayWindows);
 static_assert(StrayWindowCount <= StrayWindowNotes{}.leftOpenSaid.size());

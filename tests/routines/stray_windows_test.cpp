@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chain_fixture.h"
+#include "routines/daily/main_quest.h"
 #include "routines/daily/quest_chains.h"
 #include "run/stray_windows.h"
 #include "sim/pet_paradise.h"
@@ -120,4 +121,30 @@ TEST(StrayWindows, NothingOpenMeansNoClick) {
         CloseStrayWindows(notes);
     }, 60'000));
     EXPECT_EQ(g.Events("click ", true), 0);
+}
+
+// A run stopped inside a routine that had the activity panel open (the player's restart in the
+// middle of the dungeon list) leaves the panel over the tracker's left part, tags included. The
+// next run's main quest line then sees neither its level wall nor its tag and follows the first
+// link of the window, the guild's, into the steward's dialog, which lies over the panel from then
+// on: no escort could start. Cleared away at the run's start, the story stops at its wall.
+TEST(StrayWindows, ActivityPanelLeftOpenIsClosedBeforeTheStoryLooksAtTheTracker) {
+    BotOnGame g;
+    g.Change([](GameState& s) {
+        sim::StandardPanel(s);
+        sim::StoryAt(s, sim::StoryQuestCount - 1, 37);
+        sim::TrackQuest(s, "公", "每日公会", 1, 10, sim::QuestStage::ToGiver);
+        s.panelOpen = true;
+        s.panelTab = 1;
+    });
+    ASSERT_TRUE(g.Run([] {
+        StrayWindowNotes notes;
+        CloseStrayWindows(notes);
+        MainQuest(false);
+    }, 600'000));
+    const GameState s = g.State();
+    EXPECT_FALSE(s.panelOpen);
+    EXPECT_FALSE(s.dialog.open);
+    EXPECT_EQ(g.Events("walk to 公会管事"), 0);
+    EXPECT_EQ(g.log.all(), std::vector<std::string>{"任务等级不够了"});
 }
