@@ -2,8 +2,9 @@
 # The soak: unattended play of the whole program against the simulated game in virtual time, every
 # activity ticked and the loop on, with seeded faults (lost clicks, the game window lost and found
 # again, the browser closed and reopened, the game frozen, notices, the display depth changing).
-# Fails on a stuck run, memory that grows, a log file past its rotation, or a routine that got
-# nothing done. Prints its seed first and the figures per routine at the end.
+# Fails on a stuck run, memory that grows, a log file past its rotation, or a game day that did
+# less than the game's rules had it owe (each ticked activity's limits, the timed events and quizzes
+# within its span). Prints its seed first and the figures per routine and per day at the end.
 #   bash scripts/soak.sh [--seed N] [--hours H] [--keep] [--pictures MIN] [--miss-pictures]
 # Defaults: a seed from the clock, 24 game hours. --keep leaves the log file, the game's events and
 # pictures of the game's screen (every MIN game minutes, 60 by default, and at each problem);
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
     --pictures) pictures="$2"; shift 2 ;;
     --pictures=*) pictures="${1#*=}"; shift ;;
     --miss-pictures) misses=1; shift ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     *) echo "soak: unknown argument $1" >&2; exit 2 ;;
   esac
 done

@@ -35,6 +35,8 @@
 #include "sim/story.h"
 #include "sim/timed_events.h"
 #include "sim/trade.h"
+#include "sim/world_map.h"
+#include "soak/soak_day.h"
 
 namespace soak {
 
@@ -49,7 +51,12 @@ namespace {
 constexpr int TickMs = 500;                      // the control window's timer
 constexpr int64_t HourMs = 3'600'000;
 constexpr int64_t StuckMs = 30 * 60'000;         // no log line and no game change for this long
-constexpr int64_t FirstRingWithinMs = 3 * HourMs;  // of a new day, for every chain with rings left
+constexpr int64_t MinuteMs = 60'000;
+// How long what the game offers stays to be taken: a chest window or a bag gift (the watcher
+// leaves them while a dungeon runs), a map event (its hour), a quiz (the player closes it then).
+constexpr int OfferMinutes = 30;
+constexpr int MapEventMinutes = 60;
+constexpr int QuizMinutes = 20;
 constexpr const char* StartButton = "按钮_开始挂机";
 
 // Every activity of the run, the loop and the timed events; the player's options stay as they are.
@@ -65,6 +72,13 @@ std::string Clock() {
     const platform::LocalTime t = platform::LocalNow();
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", t.hour, t.minute);
+    return text;
+}
+
+// A minute of the game's day as "hh:mm" (a day's end reads "24:00").
+std::string MinuteClock(int minute) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
     return text;
 }
 
@@ -113,6 +127,7 @@ void CountEvent(const std::string& what, Figures& f) {
     else if (what == "bag gift used") ++f.bagGiftsUsed;
     else if (what == "chest window closed") ++f.chestsClosed;
     else if (what == "notice closed") ++f.noticesClosed;
+    else if (StartsWith(what, "said ")) ++f.shouts;
 }
 
 // The counts the panel shows, for what the events do not tell one by one.
@@ -152,6 +167,7 @@ void Add(Figures& into, const Figures& f) {
     into.bagGiftsUsed += f.bagGiftsUsed;
     into.chestsClosed += f.chestsClosed;
     into.noticesClosed += f.noticesClosed;
+    into.shouts += f.shouts;
 }
 
 // The guild's chain is taken from its NPC: its quest waits in the tracker each day.
@@ -242,6 +258,9 @@ private:
     Figures day;
     PanelCounts panel;
     int64_t dayStartMs = 0;
+    int dayStartMinute = 0;       // of the game's clock
+    DayRecord record;             // of the day so far: the game as it found it, what the game offered
+    std::vector<std::pair<int64_t, int64_t>> awayMs;  // the game lost, closed or frozen, until the player saw to it
     std::vector<PendingFault> faults;
     int64_t nextFaultAt = 0;
     int64_t warmRssAt = 0;
@@ -258,6 +277,11 @@ private:
 
     int64_t Now() const { return platform::MonotonicMs(); }
     int64_t Elapsed() const { return Now() - startMs; }
+    // The nearest minute: the first tick after midnight ends its day at 24:00.
+    int MinuteOfDay(int64_t ms) const { return dayStartMinute + int((ms - dayStartMs + MinuteMs / 2) / MinuteMs); }
+    void StartDay();
+    void NoteOffer(const sim::GameEvent& e, int64_t bossEndMs);
+    void JudgeDay();
     bool Excused(int64_t now) const;
 
     void Prepare();
@@ -316,6 +340,9 @@ void Soak::Prepare() {
     });
     for (const char* box : TickedBoxes)
         if (!IsTicked(box)) ClickControl(box);
+    // What the auto-shout says: with no text it only opens and closes the chat line, which the
+    // game's record does not show. No character of it is one the routines look for.
+    EditControlText("编辑框_喊话内容1", "收徒 有意私聊");
     for (const DungeonRow& row : DungeonTable)
         if (!IsTicked(row.checkBox)) ClickControl(row.checkBox);
     if (options.keepFolder && options.missPictures && !IsTicked("选择框_保存识别截图")) ClickControl("选择框_保存识别截图");
@@ -337,9 +364,11 @@ void Soak::RestartRun() {
 void Soak::Drain() {
     std::vector<sim::GameEvent> events;
     PanelCounts now;
+    int64_t bossEndMs = -1;
     sim::ChangeGame(*game, [&](sim::GameState& s) {
         events.swap(s.events);
         now = CountsOf(s);
+        bossEndMs = s.timed.boss.endMs;
     });
     // The simulated desktop's own records of what it was sent.
     if (browser.gameWindow) desktop.ClearMessages(browser.gameWindow);
@@ -348,6 +377,7 @@ void Soak::Drain() {
         if (eventFile.is_open()) eventFile << Clock() << " " << e.ms << " " << e.what << "\n";
         if (!IsInputEcho(e.what)) lastChangeMs = std::max(lastChangeMs, e.ms);
         CountEvent(e.what, day);
+        NoteOffer(e, bossEndMs);
     }
     AddPanelProgress(panel, now, day);
     panel = now;
@@ -379,6 +409,8 @@ void Soak::DoFaults() {
         if (!f.started && now >= f.at) {
             f.started = true;
             result.faults.push_back(Clock() + " " + FaultName(f.kind));
+            if (f.kind == FaultKind::WindowLost || f.kind == FaultKind::BrowserClosed || f.kind == FaultKind::Frozen)
+                awayMs.push_back({f.at, f.playerAt + StuckMs / 2});
             switch (f.kind) {
                 case FaultKind::WindowLost: sim::CloseGameWindow(browser); break;
                 case FaultKind::BrowserClosed: sim::CloseGameBrowser(browser); break;
@@ -440,16 +472,49 @@ void Soak::Watch() {
     }
 }
 
+void Soak::StartDay() {
+    dayStartMs = Now();
+    const platform::LocalTime t = platform::LocalNow();
+    dayStartMinute = t.hour * 60 + t.minute;
+    record = DayRecord{};
+    record.start = sim::ReadGame(*game);
+}
+
+void Soak::NoteOffer(const sim::GameEvent& e, int64_t bossEndMs) {
+    const int at = MinuteOfDay(e.ms);
+    const auto offer = [&](OfferKind kind, int minutes) { record.offers.push_back({kind, {at, at + minutes}}); };
+    if (e.what == "world boss announced") offer(OfferKind::WorldBoss, int((bossEndMs - e.ms + MinuteMs - 1) / MinuteMs));
+    else if (e.what == "chest window") offer(OfferKind::Chest, OfferMinutes);
+    else if (e.what == "bag gift") offer(OfferKind::BagGift, OfferMinutes);
+    for (const sim::MapEventPlace& m : sim::MapEventPlaces)
+        if (e.what == std::string(m.name) + " begins") offer(OfferKind::MapEvent, MapEventMinutes);
+}
+
+// Each ticked activity's due for the day against what the game's events say was done; a
+// shortfall is a problem.
+void Soak::JudgeDay() {
+    record.span = {dayStartMinute, MinuteOfDay(Now())};
+    record.end = sim::ReadGame(*game);
+    record.done = day;
+    record.shoutEverySeconds = IsTicked("选择框_自动喊话") ? ControlInteger("编辑框_喊话时间间隔") : 0;
+    record.away.clear();
+    for (const auto& [from, to] : awayMs)
+        if (to > dayStartMs && from < Now()) record.away.push_back({MinuteOfDay(from), MinuteOfDay(to) + 1});
+    const std::string name = "day " + std::to_string(result.days.size() + 1);
+    std::string line = name + " " + MinuteClock(record.span.from) + "-" + MinuteClock(record.span.to) + ":";
+    const std::vector<Owed> owes = DayOwes(record);
+    if (owes.empty()) line += " nothing owed";
+    for (const Owed& o : owes) {
+        line += " " + o.what + " " + std::to_string(o.done) + "/" + std::to_string(o.owed);
+        if (o.done < o.owed)
+            Problem(name + ": " + o.what + " " + std::to_string(o.done) + " of the " + std::to_string(o.owed) + " owed");
+    }
+    result.dayOwes.push_back(line);
+}
+
 void Soak::EndDay() {
     Drain();
-    // A chain with rings left that made none in its day is a routine that got nowhere.
-    const int64_t length = Now() - dayStartMs;
-    if (length >= FirstRingWithinMs) {
-        for (const auto& [name, done] : panel.dailies) {
-            if (name == "每日护送" || name == "每周循环") continue;
-            if (day.rings.count(name) == 0 && done < 10) Problem("no ring of " + name + " in the day");
-        }
-    }
+    JudgeDay();
     result.days.push_back(day);
     Add(result.figures, day);
     day = Figures{};
@@ -459,7 +524,7 @@ void Soak::DayChange() {
     EndDay();
     sim::ChangeGame(*game, NewGameDay);
     Drain();
-    dayStartMs = Now();
+    StartDay();
     // The player's daily habit: the run is started afresh so that its once-a-run steps (the
     // story, escorts, pet paradise, trade runs) come round again.
     RestartRun();
@@ -481,7 +546,13 @@ void Soak::SaveGamePicture(const std::string& why) {
 }
 
 void Soak::OpenQuiz() {
-    sim::ChangeGame(*game, [&](sim::GameState& s) { OpenQuizFromBank(s, random); });
+    int questions = 0;
+    sim::ChangeGame(*game, [&](sim::GameState& s) {
+        OpenQuizFromBank(s, random);
+        questions = int(s.quiz.questions.size());
+    });
+    const int at = MinuteOfDay(Now());
+    record.offers.push_back({OfferKind::Quiz, {at, at + QuizMinutes}, questions});
     quiz = {true, Clock(), Now(), 1};
     ClickControl("答题");
 }
@@ -565,12 +636,13 @@ Result Soak::Run() {
     sim::DesktopScope scope(desktop);
     Prepare();
     startMs = Now();
-    dayStartMs = startMs;
     lastChangeMs = startMs;
     lastLogMs = startMs;
     lastDay = platform::LocalNow().day;
     nextFaultAt = 20 * 60'000;
+    StartDay();
     Drain();
+    record.offers.clear();
     day = Figures{};
     PressStart();
     const int64_t length = int64_t(options.hours * double(HourMs));
@@ -632,6 +704,7 @@ std::vector<std::string> Report(const Result& r) {
     out.push_back("timed events " + std::to_string(f.timedEvents()) + ": world boss " + std::to_string(f.bossesJoined) +
                   ", map events " + std::to_string(f.mapEventsJoined) + ", bag gifts " + std::to_string(f.bagGiftsUsed) +
                   ", chest windows " + std::to_string(f.chestsClosed) + "; notices closed " + std::to_string(f.noticesClosed));
+    out.push_back(Line("shouts", f.shouts));
     for (size_t k = 0; k < r.days.size(); ++k) {
         const Figures& d = r.days[k];
         std::string day = "day " + std::to_string(k + 1) + ": rings " + std::to_string(d.ringsTotal()) + " (";
@@ -639,8 +712,9 @@ std::vector<std::string> Report(const Result& r) {
         day += "), escorts " + std::to_string(d.escorts) + ", trade " + std::to_string(d.tradeRuns) + ", dungeons " +
                std::to_string(d.dungeons) + ", quiz " + std::to_string(d.quizAnswers) + ", pet " +
                std::to_string(d.petStages) + ", story " + std::to_string(d.storySteps) + ", timed " +
-               std::to_string(d.timedEvents());
+               std::to_string(d.timedEvents()) + ", shouts " + std::to_string(d.shouts);
         out.push_back(day);
+        if (k < r.dayOwes.size()) out.push_back("  " + r.dayOwes[k]);
     }
     out.push_back("faults " + std::to_string(r.faults.size()) + ":" + [&] {
         std::string all;

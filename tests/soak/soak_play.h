@@ -1,7 +1,8 @@
 // The soak: unattended play of the whole program (control panel, run controller, every routine,
 // the watcher, auto-shout and the quiz) against the simulated game for hours of game time, with
 // seeded faults, in virtual time. A watchdog looks for stuck loops, and the game's own record
-// tells what every routine got done.
+// tells what every routine got done, judged for each game day against what the game's rules had
+// the day owe (soak_day.h).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct Figures {
     int bagGiftsUsed = 0;
     int chestsClosed = 0;
     int noticesClosed = 0;
+    int shouts = 0;            // chat lines the auto-shout sent
     int timedEvents() const { return bossesJoined + mapEventsJoined + bagGiftsUsed + chestsClosed; }
     int ringsTotal() const;
 };
@@ -50,8 +52,9 @@ struct Result {
     double hours = 0;
     Figures figures;
     std::vector<Figures> days;           // per game day (between run starts)
+    std::vector<std::string> dayOwes;    // per game day: its span and what it owed, against what was done
     std::vector<std::string> faults;     // what was done to the game, "hh:mm what"
-    std::vector<std::string> problems;   // stuck loops, memory, log file: empty when all is well
+    std::vector<std::string> problems;   // stuck loops, a day's shortfalls, memory, log file: empty when all is well
     std::vector<std::string> quizzes;    // each quiz the game showed: its answers and presses
     int64_t logLines = 0;
     int64_t rssStartKb = 0;              // after the warm-up
