@@ -97,8 +97,11 @@ bool WalkGrid(Point h, int& entered) {
         for (int column = 0; column < PetParadiseColumns; ++column) {
             const Point slot{h.x + PetParadiseFirstSlotDx + PetParadiseColumnStep * column,
                              h.y + PetParadiseFirstSlotDy + PetParadiseRowStep * row};
-            ClickAt(slot, 100, 0, 0);
+            // A click lost on its way leaves the panel showing just as a closed slot does: a
+            // second click keeps the stage from being lost for the day.
             Point still;
+            ClickAt(slot, 100, 0, 0);
+            if (FindHero(still)) ClickAt(slot, 100, 0, 0);
             if (FindHero(still)) continue;  // the stage did not open
             InDungeonFlag = 1;
             entered += 1;

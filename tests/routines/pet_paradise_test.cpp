@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Gaps, PetParadiseWaveGap,
                          ::testing::Values(WaveGapCase{800, {"第1关: cleared"}},
                                            WaveGapCase{2500, {"第1关: left between waves"}}));
 
-// One stage entered on page one: page two is not tried; every closed slot costs one click.
-TEST(PetParadise, ClosedSlotsCostOneClickAndOneStageKeepsToPageOne) {
+// One stage entered on page one: page two is not tried; every closed slot costs two clicks (the
+// second for a click that might have been lost).
+TEST(PetParadise, ClosedSlotsCostTwoClicksAndOneStageKeepsToPageOne) {
     PetParadiseGame g;
     g.Change([](GameState& s) {
         s.level = LevelOpeningHeroStages(1);
@@ -72,8 +73,8 @@ TEST(PetParadise, ClosedSlotsCostOneClickAndOneStageKeepsToPageOne) {
     });
     ASSERT_TRUE(g.Run(PetParadise, 600'000));
     EXPECT_EQ(g.Events("entered ", true), 1);
-    for (int k = 1; k < sim::PetStagesPerPage; ++k) EXPECT_EQ(g.ClicksAt(g.Slot(k)), 1) << k;
-    EXPECT_EQ(g.Events("pet stage closed ", true), sim::PetStagesPerPage - 1);
+    for (int k = 1; k < sim::PetStagesPerPage; ++k) EXPECT_EQ(g.ClicksAt(g.Slot(k)), 2) << k;
+    EXPECT_EQ(g.Events("pet stage closed ", true), 2 * (sim::PetStagesPerPage - 1));
     EXPECT_EQ(g.ClicksAt(g.PageTwo()), 0);
     EXPECT_EQ(g.State().petParadise.visits, Cleared(1));
 }
@@ -142,7 +143,40 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"IconOpensNothing", LevelOpeningHeroStages(1), false, {"进入宠物天堂失败", Stopped}}),
     [](const ::testing::TestParamInfo<PanelCase>& info) { return info.param.name; });
 
-// One click in twenty lost: a lost slot click skips its stage, a lost leave click costs a second
+// A slot click lost on its way leaves the panel showing, as a closed slot does: the slot gets a
+// second click, and its stage is not lost for the day.
+TEST(PetParadise, ASlotWhoseClickIsLostIsClickedAgain) {
+    PetParadiseGame g;
+    g.Change([](GameState& s) {
+        s.level = LevelOpeningHeroStages(2);
+        sim::PetParadiseOpen(s, 0, 1);  // left in normal mode on page two
+    });
+    bool armed = false;
+    RunThread thread = StartRunThread(PetParadise);
+    const int64_t end = platform::MonotonicMs() + 600'000;
+    while (IsRunThreadRunning(thread) && platform::MonotonicMs() < end) {
+        const GameState now = g.State();
+        if (!armed && now.petParadise.mode == 1 && now.petParadise.page == 0) {  // the next click is the first slot's
+            g.Change([](GameState& s) { s.faults.lostClicks = 1; });
+            armed = true;
+        }
+        platform::SleepMs(50);
+    }
+    const bool ended = !IsRunThreadRunning(thread);
+    StopRunThread(thread);
+    WaitForRunThread(thread);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(armed);
+    const auto lost = g.Matching("lost click ");
+    ASSERT_EQ(lost.size(), 1u);
+    const auto entered = g.Matching("entered ");
+    ASSERT_FALSE(entered.empty());
+    EXPECT_LT(entered[0].ms - lost[0].ms, 1000);  // the second click, not a later pass
+    EXPECT_EQ(g.State().petParadise.visits, Cleared(2));
+    EXPECT_EQ(g.log.all(), (std::vector<std::string>{Entered, "刷完第1关", "刷完第2关"}));
+}
+
+// One click in twenty lost: a lost slot click costs a second click, a lost leave click a second
 // pass through the cleared stage; the run still ends by itself with every stage it entered cleared.
 TEST(PetParadise, CompletesWithLostClicks) {
     PetParadiseGame g;
