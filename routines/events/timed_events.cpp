@@ -76,15 +76,24 @@ void TidyChestWindow() {
     AppendLog("关闭宝箱界面");
 }
 
-// The prompt of a bag reward, the item it opens, and the use of all of it.
+// The prompt of a bag reward, the item it opens, and the use of all of it. The item's click and
+// the use's, lost on their way, would leave the bag open over the screen (the world map's title
+// under it at a map event's hour) until the bot's next sweep: each is made again while the window
+// it ends still shows.
 void OpenBagRewards() {
     Point at;
     if (!FindBoldText(BottomRightQuarterRect(), "往开", false, at)) return;
     ClickAt(at, 100, 0, 0);
     if (!FindPicture(BagItemButton, GameRect.get(), at)) return;
     ClickAt(at, 100, 0, 0);
-    if (!FindText(TopHalfRect(), "全部", false, at)) return;
-    ClickAt(OffsetPoint(at, 2, 350, 25), 100, 0, 0);
+    Point all;
+    if (!FindText(TopHalfRect(), "全部", false, all)) {
+        ClickAt(at, 100, 0, 0);
+        if (!FindText(TopHalfRect(), "全部", false, all)) return;
+    }
+    const Point use = OffsetPoint(all, 2, 350, 25);
+    ClickAt(use, 100, 0, 0);
+    if (FindText(TopHalfRect(), "全部", false, all)) ClickAt(use, 100, 0, 0);
 }
 
 bool AnnouncesWorldBoss() {
@@ -92,10 +101,23 @@ bool AnnouncesWorldBoss() {
     return FindText(CentreRect(), "世界B", false, at);
 }
 
+// A join click lost on its way leaves the announcement up: the fight would find no boss and end
+// at once, the notice would then be closed, and the day's boss was lost. The click is made again
+// while the announcement shows.
+constexpr int JoinClicks = 3;
+constexpr int JoinWaitMs = 500;
+
 bool JoinWorldBoss(bool& flag, Point notice) {
     return RunTimedEvent(flag, [notice] {
-        ClickAt(OffsetPoint(notice, 3, 78, 164), 100, 0, 0);
+        const Point join = OffsetPoint(notice, 3, 78, 164);
+        ClickAt(join, 100, 0, 0);
         AppendLog("参加boss");
+        for (int click = 1; click < JoinClicks; ++click) {
+            Delay(JoinWaitMs);
+            Point still;
+            if (!FindNotice(still) || !AnnouncesWorldBoss()) break;
+            ClickAt(join, 100, 0, 0);
+        }
         FightWorldBoss();
     });
 }

@@ -125,7 +125,7 @@ TEST(TimedEventsPanel, WatcherBotAndShoutSideBySideForADay) {
         for (const sim::GameEvent& e : g.EventsStartingWith(what)) out.push_back(g.LocalAt(e.ms));
         return out;
     };
-    // Both bosses joined in their minute (a join click may be among the lost ones).
+    // Both bosses joined in their minute (a join click lost on its way is made again).
     const Point n = sim::NoticeTitleCentre(s);
     std::vector<std::string> joins;
     for (const sim::GameEvent& e : sim::GameEvents(*g.game)) {
@@ -134,9 +134,10 @@ TEST(TimedEventsPanel, WatcherBotAndShoutSideBySideForADay) {
                            std::sscanf(e.what.c_str(), "lost click %d,%d", &x, &y) == 2;
         if (click && std::abs(x - (n.x - 78)) <= 2 && std::abs(y - (n.y + 164)) <= 2) joins.push_back(g.LocalAt(e.ms));
     }
+    joins.erase(std::unique(joins.begin(), joins.end()), joins.end());
     EXPECT_EQ(joins, (std::vector<std::string>{"16:00", "22:30"}));
     EXPECT_EQ(g.log.count("参加boss"), 2);
-    EXPECT_GE(s.timed.bossesJoined, 1);
+    EXPECT_EQ(s.timed.bossesJoined, 2);
     EXPECT_EQ(timesOf("joined 星耀"), std::vector<std::string>{"12:00"});
     EXPECT_EQ(timesOf("joined 圣光"), std::vector<std::string>{"18:00"});
     ASSERT_EQ(s.timed.mapEventsDone.size(), 2u);

@@ -77,6 +77,56 @@ TEST(TimedEventsWatch, WorldBossJoinedOnlyInItsWindowAndFromItsAnnouncement) {
     }
 }
 
+// A join click lost on its way leaves the announcement up: it is clicked again and the boss is
+// fought, not lost for the day with the notice closed after a fight that found nothing.
+TEST(TimedEventsWatch, AJoinClickLostIsMadeAgain) {
+    TimedEventsBot g;
+    g.Tick("选择框_世界boss1");
+    g.At(16, 28, 30);
+    g.Change([](GameState& s) {
+        sim::AddCalendarEntry(s, BossAt(16, 29, 4));
+        s.faults.lostClicks = 1;  // the first click of the watcher: the join
+    });
+    g.StartWatcher();
+    g.Play(7 * 60'000);
+    const GameState s = g.State();
+    EXPECT_EQ(g.EventsStartingWith("lost click ").size(), 1u);
+    EXPECT_EQ(s.timed.bossesJoined, 1);
+    EXPECT_GT(s.timed.boss.damage, 0);
+    EXPECT_TRUE(InOrder(g.log.all(), {"参加boss", "发现boss", "世界boss已经结束", "关闭提示"}));
+    EXPECT_EQ(g.log.count("参加boss"), 1);
+}
+
+// The bag gift's item click, and then its use click, lost on their way: each is made again, the
+// gift is used and no bag is left open over the screen (at a map event's hour it hid the world
+// map's title, and the event was lost).
+TEST(TimedEventsWatch, BagGiftClicksLostAreMadeAgain) {
+    for (const bool loseUse : {false, true}) {
+        SCOPED_TRACE(loseUse ? "use click lost" : "item click lost");
+        TimedEventsBot g;
+        g.Tick("选择框_开启背包");
+        g.At(10, 29, 50);
+        g.Change([](GameState& s) { sim::OfferBagGift(s); });
+        g.StartWatcher();
+        bool armed = false;
+        for (int step = 0; step < 3000 && !armed; ++step) {
+            const sim::BagGift bag = g.State().timed.bag;
+            if (loseUse ? bag.useOpen : bag.bagOpen) {  // the next click is the one to lose
+                g.Change([](GameState& s) { s.faults.lostClicks = 1; });
+                armed = true;
+            }
+            g.Play(20);
+        }
+        ASSERT_TRUE(armed);
+        g.Play(30'000);
+        const GameState s = g.State();
+        EXPECT_EQ(g.EventsStartingWith("lost click ").size(), 1u);
+        EXPECT_EQ(s.timed.bagGiftsUsed, 1);
+        EXPECT_FALSE(s.timed.bag.bagOpen);
+        EXPECT_FALSE(s.timed.bag.useOpen);
+    }
+}
+
 // An event runs once per start in its window, whether or not a bot thread was running to be
 // held still; a running bot stands still while it runs and goes on afterwards, one not running
 // is not started by the resume.
