@@ -90,6 +90,17 @@ int DoneOf(OfferKind kind, const Figures& f) {
     return 0;
 }
 
+// The watcher takes nothing else while it runs a map event (to its hour's end) or fights a world
+// boss: a chest window or a bag gift offered meanwhile has its time after that.
+Stretch WindowOf(const Offer& o, const DayRecord& day) {
+    Stretch window = o.window;
+    if (o.kind != OfferKind::Chest && o.kind != OfferKind::BagGift) return window;
+    for (const Offer& busy : day.offers)
+        if ((busy.kind == OfferKind::MapEvent || busy.kind == OfferKind::WorldBoss) && Overlap(busy.window, o.window))
+            window.to = std::max(window.to, busy.window.to + Minutes(o.window));
+    return window;
+}
+
 void AddOffers(const DayRecord& day, std::vector<Owed>& out) {
     for (OfferKind kind : {OfferKind::WorldBoss, OfferKind::MapEvent, OfferKind::Chest, OfferKind::BagGift, OfferKind::Quiz}) {
         int owed = 0;
@@ -97,8 +108,9 @@ void AddOffers(const DayRecord& day, std::vector<Owed>& out) {
         for (const Offer& o : day.offers) {
             if (o.kind != kind) continue;
             offered = true;
-            const bool inSpan = o.window.from >= day.span.from && o.window.to <= day.span.to;
-            const bool away = std::any_of(day.away.begin(), day.away.end(), [&](const Stretch& s) { return Overlap(s, o.window); });
+            const Stretch window = WindowOf(o, day);
+            const bool inSpan = window.from >= day.span.from && window.to <= day.span.to;
+            const bool away = std::any_of(day.away.begin(), day.away.end(), [&](const Stretch& s) { return Overlap(s, window); });
             if (inSpan && !away) owed += o.count;
         }
         if (offered) out.push_back({OfferName(kind), owed, DoneOf(kind, day.done)});

@@ -104,6 +104,19 @@ TEST(SoakDay, AShortDayOwesOnlyTheOffersWhoseWindowItHeld) {
     EXPECT_EQ(byName.count("世界boss"), 0u);  // none offered
 }
 
+// While the watcher runs a map event to its hour's end, a bag gift or a chest window waits: its
+// time runs from the event's end.
+TEST(SoakDay, AnOfferDuringAMapEventIsOwedItsTimeAfterTheEvent) {
+    DayRecord day = LateMorningStart();
+    day.span = {11 * 60, 13 * 60};
+    day.offers = {{OfferKind::MapEvent, {12 * 60, 13 * 60}}, {OfferKind::BagGift, {12 * 60 + 30, 13 * 60}}};
+    EXPECT_EQ(ByName(soak::DayOwes(day)).at("背包礼物").owed, 0);
+    day.span.to = 13 * 60 + 29;
+    EXPECT_EQ(ByName(soak::DayOwes(day)).at("背包礼物").owed, 0);
+    day.span.to = 13 * 60 + 30;
+    EXPECT_EQ(ByName(soak::DayOwes(day)).at("背包礼物").owed, 1);
+}
+
 // Time away counts against the day's length: thirteen hours less ten away owe no limit, and a
 // shout for every other interval of the three hours left.
 TEST(SoakDay, TimeAwayShortensTheDay) {
