@@ -5,6 +5,7 @@
 #include "sim/courses.h"
 #include "sim/interface.h"
 #include "sim/timed_events.h"
+#include "sim/trade.h"
 
 namespace sim {
 namespace {
@@ -26,6 +27,7 @@ const KeyBinding Keys[] = {
 void CloseTopmost(GameState& s, int64_t now) {
     if (CloseStoryWindow(s, now)) return;
     if (s.cutSceneEnd >= 0) s.cutSceneEnd = -1;
+    else if (CloseTradeWindow(s, now)) return;  // drawn over the quest dialogs, the quiz and the panel
     else if (s.dialog.goldPrompt) s.dialog.goldPrompt = false;
     else if (s.dialog.open) s.dialog = NpcDialog{};
     else if (s.quiz.open) s.quiz.open = false;

@@ -249,6 +249,19 @@ void AdvanceTrade(GameState& s, int64_t now) {
     }
 }
 
+bool CloseTradeWindow(GameState& s, int64_t now) {
+    Trade& t = s.trade;
+    if (t.shop >= 0) {
+        t.shop = -1;
+        Record(s, now, "trade shop closed");
+        return true;
+    }
+    if (t.dialog == TradeDialog::Closed) return false;
+    t.dialog = TradeDialog::Closed;
+    Record(s, now, "trade dialog closed");
+    return true;
+}
+
 void AddTradeStatus(Scene& scene, const GameState& s) {
     if (s.trade.underWay) AddStatus(scene, s);
 }

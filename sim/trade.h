@@ -87,6 +87,8 @@ void AdvanceTrade(GameState& state, int64_t nowMs);
 void AddTradeStatus(Scene& scene, const GameState& state);
 void AddTradeTicket(Scene& scene, const GameState& state);
 void AddTrade(Scene& scene, const GameState& state);
+// Esc: the shop window, or else the NPC's dialog, closes; false when neither was open.
+bool CloseTradeWindow(GameState& state, int64_t nowMs);
 
 // Scenario helpers. The character is in 皓月城 for all of them.
 void TradeDayDone(GameState& state, int done);

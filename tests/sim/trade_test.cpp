@@ -181,6 +181,34 @@ TEST(TradeGameNpc, DialogEndsWhenAQuestWalkLeavesTheNpc) {
     EXPECT_EQ(g.State().trade.dialog, sim::TradeDialog::Closed);
 }
 
+// Esc closes the topmost window: the NPC's dialog, drawn over the activity panel, before the
+// panel; a merchant's shop likewise.
+TEST(TradeGameNpc, EscClosesTheDialogThenWhatLayUnderIt) {
+    TradeGame g;
+    const uint32_t Esc = 0x1B;
+    g.Change([](GameState& s) {
+        sim::TradeDayDone(s, 6);
+        sim::AtTradeNpc(s);
+        s.panelOpen = true;
+    });
+    ASSERT_TRUE(g.Shows(Whole, "今天跑商次数"));
+    GameInput.KeyPress(g.window(), Esc);
+    EXPECT_EQ(g.State().trade.dialog, sim::TradeDialog::Closed);
+    EXPECT_FALSE(g.Shows(Whole, "今天跑商次数"));
+    EXPECT_TRUE(g.State().panelOpen);
+    GameInput.KeyPress(g.window(), Esc);
+    EXPECT_FALSE(g.State().panelOpen);
+
+    g.Change([](GameState& s) {
+        sim::TradeUnderWay(s, 60000, "丝绸", 10);
+        sim::AtMerchant(s, 1);
+    });
+    ASSERT_TRUE(g.Shows(LeftHalf, "购买单价"));
+    GameInput.KeyPress(g.window(), Esc);
+    EXPECT_EQ(g.State().trade.shop, -1);
+    EXPECT_FALSE(g.Shows(LeftHalf, "购买单价"));
+}
+
 TEST(TradeGameShops, TicketLinksShopsSellBuyAndHandIn) {
     TradeGame g;
     g.Change([](GameState& s) {
