@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int MapKey = 0x4D;  // M
+// The game closes its topmost window with Esc, as the world boss fight clears the screen with it.
+constexpr int EscKey = 0x1B;
 constexpr int TravelTries = 2;
 constexpr int StillReadings = 8;
 // The trade city on the world map, and the NPC on the city's scene map, from the maps' titles.
@@ -67,7 +69,12 @@ bool TalkToTradeNpc(TradeProgress& progress) {
             Delay(800);
             return true;
         }
-        if (progress.Stalled()) return false;
+        if (progress.Stalled()) {
+            // The NPC's dialog, left open by a talk in vain (the day's runs all made), would lie
+            // over the activity panel's lower entries and the quest dialogs until midnight.
+            GameInput.KeyPress(GameWindow.load(), EscKey);
+            return false;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // A call that finds the trade NPC's greeting open ("今天跑商次数" shows, the character stands at
 // him): with no run under way it talks to him and starts one; over a run under way (the dialog
 // covers the run's ticket) it goes on with that run; on a day whose runs are done it talks in
-// vain until the bound, as on arriving there.
+// vain until the bound, as on arriving there, and closes the dialog it leaves.
 #include <gtest/gtest.h>
 
 #include "trade_fixture.h"
@@ -38,7 +38,7 @@ TEST(TradeGreeting, OpenGreetingStartsARunOnlyWhenNoneIsUnderWay) {
     }
 }
 
-TEST(TradeGreeting, DayDoneTalksUntilTheBoundAndNoLonger) {
+TEST(TradeGreeting, DayDoneTalksUntilTheBoundThenClosesTheDialog) {
     TradeBot g;
     g.Change([](GameState& s) {
         sim::TradeDayDone(s, 6);
@@ -50,4 +50,6 @@ TEST(TradeGreeting, DayDoneTalksUntilTheBoundAndNoLonger) {
     EXPECT_EQ(g.log.all(), Lines{"跑商长时间没有进展 结束跑商"});
     EXPECT_EQ(g.State().trade.doneToday, 6);
     EXPECT_TRUE(g.EventsStartingWith("trade run started ").empty());
+    EXPECT_EQ(g.State().trade.dialog, sim::TradeDialog::Closed);
+    EXPECT_TRUE(g.Happened("trade dialog closed"));
 }
