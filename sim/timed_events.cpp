@@ -247,7 +247,11 @@ void AddButton(Scene& scene, Point centre, const std::string& caption, TimedTarg
     scene.elements.push_back(TextElement(centre.x - halfWidth, centre.y - 6, caption, 0xF8F8F8, Normal, A(), T(target)));
 }
 
-Element NoticeTitle(const GameState& s) { return TextElement(s.width / 2 - 14, 104, "提示", 0xF8E8A0, Bold14); }
+// A notice sits in the middle of the window, as high as the top bar lets it on a low window.
+Element NoticeTitle(const GameState& s) {
+    const int top = std::max(s.height / 2 - 196, 84);
+    return TextElement(s.width / 2 - 14, top, "提示", 0xF8E8A0, Bold14);
+}
 
 void AddNotice(Scene& scene, const GameState& s, const std::string& body, const Notice* buttons) {
     const Element title = NoticeTitle(s);

@@ -22,9 +22,9 @@ using testing_support::CollectedLog;
 struct BotOnGame : GameOnDesktop {
     CollectedLog log;
 
-    explicit BotOnGame(int height = 600) : GameOnDesktop(sim::BrowserKind::InternetExplorer, 1000, height) {
+    explicit BotOnGame(int height = 600, int width = 1000) : GameOnDesktop(sim::BrowserKind::InternetExplorer, width, height) {
         GameWindow = window();
-        GameRect.set({0, 0, 1000, height});
+        GameRect.set({0, 0, width, height});
         PrepareTemplates();
         RewardUpgradeMode = RewardUpgrade::Rings;
         RewardThreshold = 0;

@@ -34,7 +34,7 @@ struct TimedEventsBot : routines_fixture::BotOnGame {
     int64_t clockBase = 0;  // virtual ms at which the local clock was set ...
     int localBaseSeconds = 0;  // ... to this second of the day
 
-    explicit TimedEventsBot(int height = 600) : BotOnGame(height) {
+    explicit TimedEventsBot(int height = 600, int width = 1000) : BotOnGame(height, width) {
         SetTimedEventControls({[this](const std::string& box) {
                                    std::lock_guard<std::mutex> hold(lock);
                                    return ticked.count(box) > 0;

@@ -77,6 +77,26 @@ TEST(TimedEventsWatch, WorldBossJoinedOnlyInItsWindowAndFromItsAnnouncement) {
     }
 }
 
+// The game centres its notices: at every window size the program accepts, the announcement's
+// title lies in the top half and its text in the centre, and the boss is joined.
+TEST(TimedEventsWatch, WorldBossJoinedAtEveryWindowSize) {
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{900, 400}, {1000, 600}, {1280, 720}, {1440, 840}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        TimedEventsBot g(size.height, size.width);
+        g.Tick("选择框_世界boss1");
+        g.At(16, 28, 30);
+        g.Change([](GameState& s) { sim::AddCalendarEntry(s, BossAt(16, 29, 4)); });
+        g.StartWatcher();
+        g.Play(7 * 60'000);
+        EXPECT_EQ(g.State().timed.bossesJoined, 1);
+        EXPECT_TRUE(InOrder(g.log.all(), {"参加boss", "发现boss", "世界boss已经结束"}));
+    }
+}
+
 // A join click lost on its way leaves the announcement up: it is clicked again and the boss is
 // fought, not lost for the day with the notice closed after a fight that found nothing.
 TEST(TimedEventsWatch, AJoinClickLostIsMadeAgain) {
