@@ -115,6 +115,10 @@ void EscortGo(GameState& s, int64_t now) {
         Record(s, now, "escort under way");
         return;
     }
+    if (s.dialog.open) {  // the walk to the giver leaves the NPC the character was talking to
+        s.dialog = NpcDialog{};
+        Record(s, now, "dialog closed: walked away");
+    }
     e.phase = EscortPhase::ToGiver;
     e.dueAt = now + AtSpeed(s, EscortWalkMs);
     e.grade = 0;

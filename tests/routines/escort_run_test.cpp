@@ -143,6 +143,17 @@ TEST_F(EscortRun, ThreeRunsMakeTheDaysEscortsAndTheFourthEnds) {
     EXPECT_EQ(Events("escort finished: ").size(), 3u);
 }
 
+// The character stands at a quest's giver, its dialog open (a story step that went to him): the
+// walk to the escort's giver leaves that dialog behind, and the escort starts and runs.
+TEST_F(EscortRun, AQuestDialogOpenAtTheStartIsLeftBehindOnTheWalk) {
+    Change([](sim::GameState& s) { sim::AtQuestGiver(s, sim::TrackQuest(s, "公", "公会任务", 1, 10, sim::QuestStage::ToGiver)); });
+    ASSERT_TRUE(State().dialog.open);
+    EXPECT_FALSE(RunEscort());
+    platform::SleepMs(sim::EscortRoute[1].ms + 1000);
+    EXPECT_EQ(State().dailies[7].done, 1);
+    EXPECT_FALSE(State().dialog.open);
+}
+
 // An escort already on its route when the run starts: the giver's window never shows, and the
 // start phase gives up after its 1000 turns without a line, leaving the "继续护送" that came up
 // meanwhile alone.
