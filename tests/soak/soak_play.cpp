@@ -327,7 +327,7 @@ void Soak::Prepare() {
 
     game = sim::NewGame();
     sim::ChangeGame(*game, [&](sim::GameState& s) { StartingGame(s, options.lostClickPercent, uint32_t(random())); });
-    browser = sim::OpenGameBrowser(desktop, game, sim::BrowserKind::InternetExplorer);
+    browser = sim::OpenGameBrowser(desktop, game, sim::BrowserKind::InternetExplorer, options.width, options.height);
 
     ResetActivityLog();
     CreateControlPanel();
@@ -428,7 +428,7 @@ void Soak::DoFaults() {
             switch (f.kind) {
                 case FaultKind::WindowLost: sim::ReloadGamePage(browser); break;
                 case FaultKind::BrowserClosed:
-                    browser = sim::OpenGameBrowser(desktop, game, sim::BrowserKind::InternetExplorer);
+                    browser = sim::OpenGameBrowser(desktop, game, sim::BrowserKind::InternetExplorer, options.width, options.height);
                     break;
                 case FaultKind::DisplayDepth: desktop.SetDisplay(1920, 1080, 32); break;
                 default: break;

@@ -26,6 +26,8 @@ struct Options {
     // With a kept folder: the program's own pictures of the misses it acts on (its "保存识别截图"
     // box), beside its log file. Slow: every such miss is drawn and written.
     bool missPictures = false;
+    int width = 1000;  // the game window's client size
+    int height = 600;
 };
 
 // What the routines got done, counted from the game's own events.

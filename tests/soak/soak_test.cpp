@@ -45,6 +45,8 @@ TEST(Soak, UnattendedPlayWithFaultsNeverGetsStuck) {
     options.keepFolder = EnvNumber("QUILLET_SOAK_KEEP", 0) != 0;
     options.pictureEveryMinutes = int(EnvNumber("QUILLET_SOAK_PICTURE_MINUTES", 60));
     options.missPictures = EnvNumber("QUILLET_SOAK_MISS_PICTURES", 0) != 0;
+    options.width = int(EnvNumber("QUILLET_SOAK_WIDTH", options.width));
+    options.height = int(EnvNumber("QUILLET_SOAK_HEIGHT", options.height));
     std::printf("soak: seed %llu, %.1f game hours (QUILLET_SOAK_SEED, QUILLET_SOAK_HOURS)\n",
                 (unsigned long long)options.seed, options.hours);
     std::fflush(stdout);
