@@ -5,8 +5,8 @@
 # Fails on a stuck run, memory that grows, a log file past its rotation, or a game day that did
 # less than the game's rules had it owe (each ticked activity's limits, the timed events and quizzes
 # within its span). Prints its seed first and the figures per routine and per day at the end.
-#   bash scripts/soak.sh [--seed N] [--hours H] [--keep] [--pictures MIN] [--miss-pictures]
-# Defaults: a seed from the clock, 24 game hours. --keep leaves the log file, the game's events and
+#   bash scripts/soak.sh [--seed N] [--hours H] [--size WxH] [--keep] [--pictures MIN] [--miss-pictures]
+# Defaults: a seed from the clock, 24 game hours, the game window at 1000x600. --keep leaves the log file, the game's events and
 # pictures of the game's screen (every MIN game minutes, 60 by default, and at each problem);
 # --miss-pictures also has the program save its pictures of the misses it acts on (slow).
 set -euo pipefail
@@ -17,12 +17,15 @@ hours=24
 keep=0
 pictures=60
 misses=0
+size=1000x600
 while [ $# -gt 0 ]; do
   case "$1" in
     --seed) seed="$2"; shift 2 ;;
     --seed=*) seed="${1#*=}"; shift ;;
     --hours) hours="$2"; shift 2 ;;
     --hours=*) hours="${1#*=}"; shift ;;
+    --size) size="$2"; shift 2 ;;
+    --size=*) size="${1#*=}"; shift ;;
     --keep) keep=1; shift ;;
     --pictures) pictures="$2"; shift 2 ;;
     --pictures=*) pictures="${1#*=}"; shift ;;
@@ -32,7 +35,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -n "$seed" ] || seed=$(( $(date +%s) % 100000 ))
-echo "soak: seed $seed, $hours game hours (rerun: bash scripts/soak.sh --seed $seed --hours $hours)"
+if ! [[ $size =~ ^([0-9]+)x([0-9]+)$ ]]; then echo "soak: --size takes WxH, e.g. 1440x840" >&2; exit 2; fi
+width=${BASH_REMATCH[1]}
+height=${BASH_REMATCH[2]}
+echo "soak: seed $seed, $hours game hours at $size (rerun: bash scripts/soak.sh --seed $seed --hours $hours --size $size)"
 
 bash scripts/setup.sh --native >/dev/null
 build="${QUILLET_BUILD_DIR:-build}"
@@ -42,6 +48,6 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target test_soak >/dev/null
 
-QUILLET_SOAK_SEED=$seed QUILLET_SOAK_HOURS=$hours QUILLET_SOAK_PROGRESS=1 QUILLET_SOAK_KEEP=$keep \
+QUILLET_SOAK_SEED=$seed QUILLET_SOAK_HOURS=$hours QUILLET_SOAK_WIDTH=$width QUILLET_SOAK_HEIGHT=$height QUILLET_SOAK_PROGRESS=1 QUILLET_SOAK_KEEP=$keep \
   QUILLET_SOAK_PICTURE_MINUTES=$pictures QUILLET_SOAK_MISS_PICTURES=$misses \
   exec "$build/tests/test_soak" --gtest_brief=1

@@ -47,8 +47,9 @@ TEST(Soak, UnattendedPlayWithFaultsNeverGetsStuck) {
     options.missPictures = EnvNumber("QUILLET_SOAK_MISS_PICTURES", 0) != 0;
     options.width = int(EnvNumber("QUILLET_SOAK_WIDTH", options.width));
     options.height = int(EnvNumber("QUILLET_SOAK_HEIGHT", options.height));
-    std::printf("soak: seed %llu, %.1f game hours (QUILLET_SOAK_SEED, QUILLET_SOAK_HOURS)\n",
-                (unsigned long long)options.seed, options.hours);
+    std::printf("soak: seed %llu, %.1f game hours at %dx%d (QUILLET_SOAK_SEED, QUILLET_SOAK_HOURS, QUILLET_SOAK_WIDTH, "
+                "QUILLET_SOAK_HEIGHT)\n",
+                (unsigned long long)options.seed, options.hours, options.width, options.height);
     std::fflush(stdout);
 
     const soak::Result result = soak::Play(options);
