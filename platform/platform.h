@@ -193,6 +193,16 @@ namespace platform {
 bool MoveResizeWindow(WindowHandle window, int x, int y, int width, int height);
 // The scale the window is drawn at, in dots per inch: 96 is 100%, 144 is 150%.
 int WindowDpi(WindowHandle window);
+// The scale the system's display setting gives (96 dpi is 100%), whatever the window.
+int SystemDpi();
+// How the program owning the window handles the display's scale. An unaware one is drawn at
+// 96 dpi and its picture stretched by the system to the display's scale. Unknown where the system
+// cannot tell for another program's window (before Windows 8.1).
+enum class DpiAwareness { Unknown, Unaware, SystemAware, PerMonitor };
+DpiAwareness WindowDpiAwareness(WindowHandle window);
+// The top-level window just above this top-level window in the order windows cover each other
+// (0: it is the top one).
+WindowHandle WindowAbove(WindowHandle window);
 bool ShowWindowShown(WindowHandle window, bool shown);
 bool MinimiseWindow(WindowHandle window, bool minimised);
 bool EnableWindowInput(WindowHandle window, bool enabled);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/messages.h"
+
 #include "platform/sim/sim_desktop.h"
 #include "sim/game.h"
 
@@ -32,5 +34,13 @@ void ResizeGameWindow(GameBrowser& browser, int width, int height);
 void ReloadGamePage(GameBrowser& browser);
 // The player closes the browser with everything in it.
 void CloseGameBrowser(GameBrowser& browser);
+
+// The display scaled to `dpi` (120: 125%, 144: 150%) while the browser is not aware of scaling:
+// the browser still draws the game at its size in 96-dpi pixels, and the system stretches that
+// picture (smoothly) onto a window `dpi`/96 times larger on the screen.
+void ShowBrowserUnawareOfScale(GameBrowser& browser, int dpi);
+// The browser's page zoom at `percent`: the window keeps its size and the game is drawn larger
+// (only its top-left part shows) or smaller (black beside it) in it, smoothed.
+void ZoomGamePage(GameBrowser& browser, int percent);
 
 }  // namespace sim

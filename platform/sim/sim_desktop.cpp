@@ -13,6 +13,7 @@ struct SimDesktop::Window {
     bool minimised = false;
     bool renderFails = false;
     bool contextFails = false;
+    bool pictureBlank = false;
     std::shared_ptr<Painter> painter;
     std::shared_ptr<PictureTaker> taker;
     std::shared_ptr<MessageHandler> handler;
@@ -97,6 +98,40 @@ void SimDesktop::SetRenderFails(WindowHandle window, bool fails) {
 void SimDesktop::SetContextFails(WindowHandle window, bool fails) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     if (Window* w = Find(window)) w->contextFails = fails;
+}
+
+void SimDesktop::SetPictureBlank(WindowHandle window, bool blank) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (Window* w = Find(window)) w->pictureBlank = blank;
+}
+
+void SimDesktop::BringToTop(WindowHandle topLevel) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    auto it = std::find(topLevel_.begin(), topLevel_.end(), topLevel);
+    if (it == topLevel_.end()) return;
+    topLevel_.erase(it);
+    topLevel_.insert(topLevel_.begin(), topLevel);
+}
+
+WindowHandle SimDesktop::Above(WindowHandle topLevel) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    auto it = std::find(topLevel_.begin(), topLevel_.end(), topLevel);
+    return it == topLevel_.end() || it == topLevel_.begin() ? 0 : *(it - 1);
+}
+
+std::vector<SimDesktop::CoveringWindow> SimDesktop::WindowsOver(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::vector<CoveringWindow> over;
+    WindowHandle top = window;
+    for (const Window* w = Find(top); w && w->shape.parent != 0; w = Find(top)) top = w->shape.parent;
+    auto it = std::find(topLevel_.begin(), topLevel_.end(), top);
+    while (it != topLevel_.end() && it != topLevel_.begin()) {
+        --it;
+        const Window* w = Find(*it);
+        Rect r;
+        if (w && w->shape.visible && !w->minimised && ScreenRectLocked(w, r)) over.push_back({*it, r});
+    }
+    return over;
 }
 
 void SimDesktop::SetDisplay(int width, int height, int bitsPerPixel) {
@@ -287,8 +322,10 @@ std::shared_ptr<const WindowPicture> SimDesktop::TakePicture(WindowHandle window
         outer = w->shape.rect;
         frame = w->shape.frame;
         frameColour = w->shape.frameColour;
-        painter = w->painter;
-        taker = w->taker;
+        if (!w->pictureBlank) {
+            painter = w->painter;
+            taker = w->taker;
+        }
     }
     auto picture = std::make_shared<WindowPicture>();
     const int clientWidth = std::max(0, outer.w - frame.left - frame.right);

@@ -87,6 +87,20 @@ public:
     // Fault switches for the two capture paths.
     void SetRenderFails(WindowHandle window, bool fails);
     void SetContextFails(WindowHandle window, bool fails);
+    // Both capture paths give a black client area (as a plug-in drawing past the system does).
+    void SetPictureBlank(WindowHandle window, bool blank);
+
+    // Top-level windows cover one another in list order: the first one lies on top. New windows
+    // go to the bottom; this one is brought to the top.
+    void BringToTop(WindowHandle topLevel);
+    WindowHandle Above(WindowHandle topLevel) const;
+    // What the screen shows over the window's client area: the top-level windows above the
+    // window's own, each with its screen rectangle, top one last.
+    struct CoveringWindow {
+        WindowHandle window = 0;
+        Rect screen;
+    };
+    std::vector<CoveringWindow> WindowsOver(WindowHandle window) const;
 
     void SetDisplay(int width, int height, int bitsPerPixel);
     int displayWidth() const;
@@ -195,6 +209,9 @@ public:
     // The display's scale in dots per inch (96: 100%), as the system's scaling setting gives it.
     void SetDpi(int dpi);
     int Dpi() const;
+    // How the program of a top-level window handles the scale (aware unless told otherwise).
+    void SetDpiAwareness(WindowHandle topLevel, platform::DpiAwareness awareness);
+    platform::DpiAwareness DpiAwareness(WindowHandle window) const;
 
 private:
     struct SystemRecords {
@@ -206,6 +223,7 @@ private:
         int threadStartsToFail = 0;
         int threadStartsBeforeFailing = 0;
         int dpi = 96;
+        std::map<WindowHandle, platform::DpiAwareness> dpiAwareness;
     };
     SystemRecords system_;
 

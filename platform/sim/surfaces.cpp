@@ -76,6 +76,37 @@ PixelImage& ReadingPicture(int width, int height) {
 
 }  // namespace
 
+PixelImage& SurfacePixels(Surface& surface);
+
+namespace {
+
+// A copy from a window's device context is a copy of the screen: windows lying over the window
+// show in it.
+void DrawWindowsOver(Surface& copy, WindowHandle window, bool client, Rect area) {
+    sim::SimDesktop& desktop = sim::CurrentDesktop();
+    Point origin;
+    Rect outer;
+    if (client) {
+        if (!desktop.ClientOrigin(window, origin)) return;
+    } else {
+        if (!desktop.ScreenRect(window, outer)) return;
+        origin = {outer.x, outer.y};
+    }
+    const Rect onScreen{origin.x + area.x, origin.y + area.y, area.w, area.h};
+    const auto over = desktop.WindowsOver(window);
+    for (auto it = over.rbegin(); it != over.rend(); ++it) {  // bottom one first
+        const Rect hit = Intersection(onScreen, it->screen);
+        if (hit.w == 0) continue;
+        auto picture = desktop.TakePicture(it->window, true);
+        if (!picture) continue;
+        PixelImage& pixels = SurfacePixels(copy);
+        picture->Draw({hit.x - it->screen.x, hit.y - it->screen.y, hit.w, hit.h}, pixels,
+                      {hit.x - onScreen.x, hit.y - onScreen.y});
+    }
+}
+
+}  // namespace
+
 PixelImage& SurfacePixels(Surface& surface) {
     if (surface.picture.empty() && surface.width > 0 && surface.height > 0) {
         surface.picture.resize(surface.width, surface.height);
@@ -111,7 +142,9 @@ Surface* CopySurfaceArea(Surface* source, Rect area) {
         auto picture = desktop.TakePicture(source->window, !client);
         if (!picture) return nullptr;
         const Rect whole{0, 0, picture->width, picture->height};
-        return SurfaceShowing(std::move(picture), area, whole, desktop.bitsPerPixel());
+        Surface* copy = SurfaceShowing(std::move(picture), area, whole, desktop.bitsPerPixel());
+        DrawWindowsOver(*copy, source->window, client, area);
+        return copy;
     }
     if (source->shown) {
         const Rect limit = Intersection(

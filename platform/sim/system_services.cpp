@@ -59,6 +59,20 @@ int SimDesktop::Dpi() const {
     return system_.dpi;
 }
 
+void SimDesktop::SetDpiAwareness(WindowHandle topLevel, platform::DpiAwareness awareness) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    system_.dpiAwareness[topLevel] = awareness;
+}
+
+platform::DpiAwareness SimDesktop::DpiAwareness(WindowHandle window) const {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (!Alive(window)) return platform::DpiAwareness::Unknown;
+    WindowHandle top = window;
+    while (Parent(top) != 0) top = Parent(top);
+    auto it = system_.dpiAwareness.find(top);
+    return it == system_.dpiAwareness.end() ? platform::DpiAwareness::PerMonitor : it->second;
+}
+
 void SimDesktop::SetOsVersion(platform::OsVersionNumber version) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     system_.osVersion = version;

@@ -187,6 +187,9 @@ bool MoveResizeWindow(WindowHandle window, int x, int y, int width, int height) 
 }
 
 int WindowDpi(WindowHandle) { return D().Dpi(); }
+int SystemDpi() { return D().Dpi(); }
+DpiAwareness WindowDpiAwareness(WindowHandle window) { return D().DpiAwareness(window); }
+WindowHandle WindowAbove(WindowHandle window) { return D().Above(window); }
 
 bool ShowWindowShown(WindowHandle window, bool shown) {
     if (!D().Alive(window)) return false;

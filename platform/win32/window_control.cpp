@@ -69,6 +69,71 @@ int WindowDpi(WindowHandle window) {
     return dpi > 0 ? dpi : 96;
 }
 
+int SystemDpi() {
+    // This program is aware of the scale, so the screen's device context tells the real one.
+    using GetDpiForSystemFunction = UINT(WINAPI*)();
+    static const auto getDpi = reinterpret_cast<GetDpiForSystemFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+    if (getDpi) {
+        const UINT dpi = getDpi();
+        if (dpi > 0) return int(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+DpiAwareness WindowDpiAwareness(WindowHandle window) {
+    if (window == 0 || !IsWindow(ToHwnd(window))) return DpiAwareness::Unknown;
+    const auto fromLevel = [](int level) {
+        switch (level) {
+            case 0: return DpiAwareness::Unaware;
+            case 1: return DpiAwareness::SystemAware;
+            case 2: return DpiAwareness::PerMonitor;
+            default: return DpiAwareness::Unknown;
+        }
+    };
+    // Windows 10 (1607 on): the window's own awareness.
+    using ContextOfWindow = void*(WINAPI*)(HWND);
+    using AwarenessOfContext = int(WINAPI*)(void*);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    static const auto contextOf = reinterpret_cast<ContextOfWindow>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    static const auto awarenessOf = reinterpret_cast<AwarenessOfContext>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (contextOf && awarenessOf) {
+        void* context = contextOf(ToHwnd(window));
+        if (context) return fromLevel(awarenessOf(context));
+    }
+    // Windows 8.1: the awareness of the window's process.
+    using ProcessAwareness = HRESULT(WINAPI*)(HANDLE, int*);
+    static const auto processAwareness = [] {
+        HMODULE shcore = LoadLibraryW(L"shcore.dll");  // kept for the program's life
+        return shcore ? reinterpret_cast<ProcessAwareness>(reinterpret_cast<void (*)()>(
+                            GetProcAddress(shcore, "GetProcessDpiAwareness")))
+                      : nullptr;
+    }();
+    if (processAwareness) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(ToHwnd(window), &processId);
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+        if (process) {
+            int level = -1;
+            const HRESULT result = processAwareness(process, &level);
+            CloseHandle(process);
+            if (SUCCEEDED(result)) return fromLevel(level);
+        }
+    }
+    // Before that only a program's own awareness can be asked.
+    return DpiAwareness::Unknown;
+}
+
+WindowHandle WindowAbove(WindowHandle window) {
+    if (window == 0 || !IsWindow(ToHwnd(window))) return 0;
+    return FromHwnd(GetWindow(ToHwnd(window), GW_HWNDPREV));
+}
+
 bool ShowWindowShown(WindowHandle window, bool shown) {
     if (window == 0 || !IsWindow(ToHwnd(window))) return false;
     ShowWindow(ToHwnd(window), shown ? SW_SHOW : SW_HIDE);
