@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/long_miss_watch.h"
 #include "engine/pictures.h"
 #include "engine/text_search.h"
 #include "platform/per_thread.h"
@@ -147,7 +148,7 @@ bool TakeLastMiss(SearchedPicture& out) {
 }
 
 void SearchTrace::Begin(SearchKind kind, const Rect& area) {
-    if (flags.load(std::memory_order_relaxed) == 0) return;
+    if (flags.load(std::memory_order_relaxed) == 0 && !LongMissWatchOn()) return;
     active_ = true;
     area_ = &area;
     ThreadTrace& t = ThisThread();
@@ -278,4 +279,5 @@ void SearchTrace::Finish() {
     }
     t.pending = SearchedPicture{};
     t.pendingPicture = false;
+    NoteSearchOutcome(r.found);
 }

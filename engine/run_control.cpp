@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/long_miss_watch.h"
+
 Shared<RunThread> DispatcherThread;
 Shared<RunThread> ShoutThread;
 Shared<RunThread> BossThread;
@@ -189,6 +191,7 @@ void CheckRunState() {
 void Delay(int ms) {
     platform::YieldToOtherThreads();
     CheckRunState();
+    RunLongMissHandlerIfDue();
     RunThreadControl* c = currentControl;
     if (OnUiThread()) {
         if (!c) {

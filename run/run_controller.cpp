@@ -2,12 +2,14 @@
 
 #include "engine/activity_log.h"
 #include "engine/frozen_game.h"
+#include "engine/long_miss_watch.h"
 #include "engine/pictures.h"
 #include "engine/run_control.h"
 #include "gamewindow/settings_globals.h"
 #include "run/button_runs.h"
 #include "run/controls.h"
 #include "run/routines.h"
+#include "run/sight_check.h"
 #include "run/task_dispatcher.h"
 
 namespace {
@@ -54,8 +56,12 @@ void StartButtonClick() {
     if (ControlText(StartButton) == StartCaption) {
         ClearActivityLog();
         ResetFrozenGameWatch();
+        StartSightWatch();
         SetControlSelection("高级选项架1", StatusTab);
-        RestartSlot(DispatcherThread, RunTaskList);
+        RestartSlot(DispatcherThread, [] {
+            WatchSearchesOfThisThread();  // the routines' searches: all missing for minutes means blind
+            RunTaskList();
+        });
         RestartSlot(ShoutThread, [] { Routines().autoShout(); });
         RestartSlot(BossThread, [] { Routines().watchTimedEvents(); });
         SetControlText(StartButton, StopCaption);
