@@ -24,6 +24,7 @@
 #include "run/controls.h"
 #include "run/routines.h"
 #include "run/run_controller.h"
+#include "run/sight_check.h"
 #include "run/task_dispatcher.h"
 
 namespace {
@@ -151,6 +152,11 @@ std::function<void()> PanelButtonAction(const std::string& name) {
         {"按钮_后台", ToggleBackground},
         {"按钮_重新获取游戏窗口", [] { 按钮_重新获取游戏窗口_Click(); }},
         {"按钮_测试", CaptureTestClick},
+        // On a thread of its own: it captures and searches, with or without a run.
+        {"按钮_识别自检", [] { RunButtonRoutine("按钮_识别自检", [] {
+             PrepareTemplates();
+             RunSightSelfCheck(LogFileFolder());
+         }); }},
     };
     {
         std::lock_guard<std::mutex> hold(ActionsLock());

@@ -120,6 +120,7 @@ const ControlSpec Table[] = {
      {4, 2, 534, 32}},
     {"列表框1", K::ListBox, "", 4, {4, 36, 534, 198}},
     {"选择框_保存识别截图", K::CheckBox, "保存识别截图", 4, {4, 238, 120, 18}},
+    {"按钮_识别自检", K::Button, "识别自检", 4, {130, 236, 90, 22}},
 
     // --- tab 5: support
     // Its text is the page's address, from the configuration (SupportPageAddress).

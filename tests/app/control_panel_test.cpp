@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/core/control_table.h"
+#include "app/core/log_file.h"
 #include "app/core/startup.h"
 #include "engine/click_helpers.h"
 #include "engine/game_globals.h"
@@ -15,7 +16,10 @@
 #include "gamewindow/settings_globals.h"
 #include "gamewindow/window_globals.h"
 #include "platform/sim/sim_desktop.h"
+#include "run/button_runs.h"
 #include "run/run_fixture.h"
+#include "run/sight_check.h"
+#include "sim/game_browser.h"
 
 using testing_support::PanelFixture;
 
@@ -227,5 +231,41 @@ TEST_F(ControlPanel, CloseWritesTheQueuedMissPicturesAndEndsTheirWriter) {
 
     SetRecognitionPictures(false);
     SetRecognitionPictureFolder("");
+    GameWindow = 0;
+}
+
+// The self-check button works with or without a run: its lines end in the verdict, its picture lies
+// beside the log, and a run going on goes on.
+TEST_F(ControlPanel, SelfCheckButtonChecksWithOrWithoutARun) {
+    auto game = sim::NewGame();
+    sim::GameBrowser browser = sim::OpenGameBrowser(desktop, game, sim::BrowserKind::InternetExplorer, 1000, 600);
+    GameWindow = browser.gameWindow;
+    GameRect.set({0, 0, 1000, 600});
+    const auto pictures = [] {
+        size_t n = 0;
+        for (const platform::FolderFile& f : platform::FilesInFolder(LogFileFolder()))
+            n += f.name.rfind("识别自检-", 0) == 0 && f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".png") == 0;
+        return n;
+    };
+    const auto check = [&] {
+        const size_t picturesBefore = pictures();
+        ClickControl("按钮_识别自检");
+        for (int k = 0; k < 100 && ButtonRoutineRunning("按钮_识别自检"); ++k) platform::SleepMs(100);
+        EXPECT_FALSE(ButtonRoutineRunning("按钮_识别自检"));
+        const std::vector<std::string> lines = ActivityLogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(SelfCheckAllWell), std::string::npos) << lines.back();
+        EXPECT_EQ(pictures(), picturesBefore + 1);
+    };
+    EXPECT_EQ(ControlText("按钮_识别自检"), "识别自检");
+    check();
+
+    TickOnly({"选择框_每日珍品"});
+    routineMs = 3'600'000;
+    ClickControl("按钮_开始挂机");
+    platform::SleepMs(1000);
+    platform::SleepMs(1000);  // a second apart: the picture's name has the time to the second
+    check();
+    EXPECT_TRUE(IsRunThreadRunning(DispatcherThread.get()));
     GameWindow = 0;
 }
