@@ -6,6 +6,7 @@
 
 #include "app/core/control_table.h"
 #include "app/core/log_file.h"
+#include "app/core/schedule.h"
 #include "app/core/settings_file.h"
 #include "app/core/startup.h"
 #include "app/core/startup_config.h"
@@ -204,6 +205,7 @@ void CreateControlPanel() {
     ConnectActivityLog();
     LoadSettings();
     ApplyMirroredSettings();
+    ResetSchedule();
 }
 
 void ClickControl(const std::string& name) {

@@ -126,6 +126,17 @@ const ControlSpec Table[] = {
     // Its text is the page's address, from the configuration (SupportPageAddress).
     {"超文本浏览框_技术支持", K::WebView, "", 5, {0, 0, 542, 256}},
 
+    // --- tab 6: unattended days
+    {"分组框_定时", K::GroupBox, "每天定时开始挂机", 6, {4, 0, 534, 78}},
+    {"选择框_定时1", K::CheckBox, "定时1", 6, {14, 20, 64, 18}},
+    {"编辑框_定时1", K::EditBox, "09:00", 6, {80, 19, 56, 20}},
+    {"选择框_定时2", K::CheckBox, "定时2", 6, {180, 20, 64, 18}},
+    {"编辑框_定时2", K::EditBox, "13:00", 6, {246, 19, 56, 20}},
+    {"选择框_定时3", K::CheckBox, "定时3", 6, {346, 20, 64, 18}},
+    {"编辑框_定时3", K::EditBox, "20:00", 6, {412, 19, 56, 20}},
+    {"标签_定时说明", K::Label, "到点时若未在挂机即自动开始(未找到游戏会先打开浏览器); 电脑睡眠错过的定时, 30分钟内醒来补开一次", 6,
+     {14, 44, 516, 30}},
+
     // --- bottom strip
     {"按钮_开始挂机", K::Button, "开始挂机", BottomStrip, {4, 315, 90, 24}},
     {"选择框_循环执行", K::CheckBox, "<-循环挂机", BottomStrip, {98, 318, 96, 18}, true},

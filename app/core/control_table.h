@@ -13,9 +13,10 @@ constexpr int ControlWindowWidth = 555;
 constexpr int ControlWindowHeight = 389;
 constexpr const char* TabControlName = "高级选项架1";
 constexpr Rect TabControlPlace = {0, 25, 550, 287};
-constexpr std::array<const char*, 6> TabCaptions = {"主线,日常", "副本挑战", "日常活动", "喊话", "挂机状态显示", "技术支持"};
+constexpr std::array<const char*, 7> TabCaptions = {"主线,日常", "副本挑战", "日常活动", "喊话",
+                                                    "挂机状态显示", "技术支持", "定时与通知"};
 
-// Where a control sits: on one of the six tabs, or in a strip outside them.
+// Where a control sits: on one of the tabs, or in a strip outside them.
 constexpr int TopStrip = -1;
 constexpr int BottomStrip = -2;
 constexpr int NoTab = -3;  // not on screen (the timer)
@@ -24,7 +25,7 @@ struct ControlSpec {
     const char* name;
     ControlKind kind;
     const char* caption;  // an edit box's default content
-    int tab;              // 0..5, TopStrip, BottomStrip or NoTab
+    int tab;              // 0..6, TopStrip, BottomStrip or NoTab
     Rect place;           // client pixels; on a tab, relative to the tab's page
     bool ticked = false;  // default of check boxes and radio buttons
     const char* radioGroup = "";
