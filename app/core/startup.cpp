@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/command_line.h"
 #include "app/core/startup_config.h"
 #include "app/core/update_check.h"
 #include "engine/recognition_pictures.h"
@@ -136,7 +137,7 @@ void StartupSequence(const std::function<platform::WindowHandle()>& createContro
         InitialisationFailed(0);
         return;
     }
-    ControlWindowCreation(control);
+    if (ControlWindowCreation(control)) StartFromCommandLine();
 }
 
 bool EndLifelongWorkers(int waitMs) {

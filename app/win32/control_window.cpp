@@ -12,6 +12,7 @@
 #include "app/core/control_panel.h"
 #include "app/core/control_table.h"
 #include "app/core/log_file.h"
+#include "app/core/schedule.h"
 #include "app/core/startup.h"  // BackgroundHotKeyId: F10, registered at the window's creation
 #include "app/win32/support_view.h"
 #include "engine/activity_log.h"
@@ -30,6 +31,7 @@ constexpr UINT LogChangedMessage = WM_APP + 2;    // lines for the list box are 
 constexpr int FirstControlId = 1000;
 constexpr UINT_PTR GeometryTimerId = 1;  // "时钟_界面相关"
 constexpr int GeometryTimerMs = 500;
+constexpr UINT_PTR ScheduleTimerId = 2;  // the daily start times and a start waiting for the game
 constexpr wchar_t PreviousProcedureProperty[] = L"QuilletPreviousProcedure";
 
 using platform::win32::Narrow;
@@ -369,6 +371,7 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
             CreateControls(window);
             ApplyStates();
             SetTimer(window, GeometryTimerId, GeometryTimerMs, nullptr);
+            SetTimer(window, ScheduleTimerId, ScheduleTickMs, nullptr);
             // F10 is registered by the start-up's control-window creation steps.
             return 0;
         case WM_COMMAND:
@@ -401,6 +404,7 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
         }
         case WM_TIMER:
             if (wParam == GeometryTimerId) GeometryWatchTick();
+            if (wParam == ScheduleTimerId) ScheduleTick();
             return 0;
         case platform::HotKeyMessage:
             if (wParam == BackgroundHotKeyId) {
@@ -451,6 +455,7 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
             return 0;
         case WM_DESTROY:
             KillTimer(window, GeometryTimerId);
+            KillTimer(window, ScheduleTimerId);
             DestroySupportView();
             platform::UnregisterHotKey(platform::WindowHandle(window), BackgroundHotKeyId);
             SetControlListener(nullptr);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/core/command_line.h"
 #include "app/core/installed_routines.h"
 #include "app/core/startup.h"
 #include "app/win32/control_window.h"
@@ -46,6 +47,10 @@ void WriteToStandardOutput(const std::string& text) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (HasArgument(L"--version")) {
         WriteToStandardOutput("Quillet " + ProgramVersion() + "\n");
+        return 0;
+    }
+    if (HasArgument(L"--help")) {
+        platform::ShowMessageBox(0, CommandLineHelpText(), "Quillet " + ProgramVersion(), platform::MessageButtons::Ok, 0);
         return 0;
     }
     // Global initialisation: the UI thread's identity and the routine table, before any window.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/core/command_line.h"
 #include "app/core/schedule.h"
 #include "app/core/settings_file.h"
 #include "engine/game_globals.h"
+#include "platform/sim/dialogs.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/virtual_clock.h"
 #include "run/run_controller.h"
@@ -167,4 +169,40 @@ TEST_F(Schedule, TimesAreKeptInTheSettingsFile) {
     EXPECT_TRUE(IsTicked("选择框_定时2"));
     EXPECT_EQ(ControlText("编辑框_定时2"), "06:30");
     EXPECT_FALSE(IsTicked("选择框_定时1"));
+}
+
+TEST_F(Schedule, CommandLineStartWaitsForTheGameWindow) {
+    desktop.DestroyWindow(game);
+    GameWindow = 0;
+    At(7, 0);
+    sim::SetProgramArguments({"--start"});
+    StartFromCommandLine();
+    TickFor(20);
+    EXPECT_TRUE(record.Get().empty());
+    sim::WindowSpec shape;
+    shape.className = "Game";
+    shape.rect = {0, 0, 900, 600};
+    GameWindow = desktop.AddWindow(shape);
+    TickFor(3);
+    EXPECT_EQ(record.Get(), (std::vector<std::string>{"07:00"}));
+    EXPECT_TRUE(LogHas("命令行--start开始挂机"));
+}
+
+TEST_F(Schedule, CommandLineStartSaysWhenNoGameWindowComes) {
+    desktop.DestroyWindow(game);
+    GameWindow = 0;
+    sim::SetProgramArguments({"--start"});
+    StartFromCommandLine();
+    TickFor(WindowWaitMs / 1000 + 2);
+    EXPECT_FALSE(RunIsActive());
+    EXPECT_TRUE(LogHas("仍未找到游戏窗口,未开始挂机"));
+}
+
+TEST_F(Schedule, WithoutTheOptionNothingStarts) {
+    sim::SetProgramArguments({"/chrome"});
+    StartFromCommandLine();
+    TickFor(5);
+    EXPECT_FALSE(RunStartPending());
+    EXPECT_TRUE(record.Get().empty());
+    EXPECT_NE(CommandLineHelpText().find("--start"), std::string::npos);
 }
