@@ -334,6 +334,10 @@ std::vector<std::string> FontFilesMatching(const std::string& pattern);
 bool ScheduleDeletionAtRestart(const std::string& path);
 // Restarts the system at once, forced, after taking the shutdown privilege.
 bool RestartSystemForced();
+// The end of an unattended day: the system put to sleep (suspended, not hibernated), or shut down
+// and powered off (programs that hang are ended); both take the shutdown privilege first.
+bool SleepSystem();
+bool ShutDownSystem();
 
 // Folders of the settings and log files (UTF-8, no trailing separator), and joining a name to one.
 std::string ProgramFolder();

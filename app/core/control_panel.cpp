@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "app/core/control_table.h"
+#include "app/core/day_end.h"
 #include "app/core/log_file.h"
+#include "app/core/run_end.h"
 #include "app/core/schedule.h"
 #include "app/core/settings_file.h"
 #include "app/core/startup.h"
@@ -206,6 +208,8 @@ void CreateControlPanel() {
     LoadSettings();
     ApplyMirroredSettings();
     ResetSchedule();
+    ResetRunEndWatch();
+    ResetDayEnd();
 }
 
 void ClickControl(const std::string& name) {

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "app/core/day_end.h"
+#include "app/core/run_end.h"
 #include "app/core/startup.h"
 #include "engine/activity_log.h"
 #include "engine/game_globals.h"
@@ -160,6 +162,11 @@ void ScheduleTick() {
     std::unique_lock<std::mutex> hold(s.lock);
     if (s.inTick) return;
     s.inTick = true;
+    // A run that ended since the last tick is seen ended before a new one may start.
+    hold.unlock();
+    NoticeRunEnd();
+    DayEndTick();
+    hold.lock();
     const int64_t now = LocalSeconds(platform::LocalNow());
     // The first look, or a clock set back: nothing has come due since.
     const int64_t since = s.lastSeen < 0 || now < s.lastSeen ? now : s.lastSeen;

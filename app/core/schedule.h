@@ -42,7 +42,7 @@ int64_t LocalSeconds(const platform::LocalTime& time);
 // afterwards only notes the time.
 void ResetSchedule();
 
-// One look at the clock: starts the run at a ticked time that has come since the last tick when
+// One look at the clock: notices a run's end (and carries the end-of-day countdown on), starts the run at a ticked time that has come since the last tick when
 // no run is active (a time up to MakeUpSeconds ago, slept through, is made up once); carries a
 // start that waits for the game window on.
 void ScheduleTick();

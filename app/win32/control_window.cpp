@@ -11,9 +11,11 @@
 
 #include "app/core/control_panel.h"
 #include "app/core/control_table.h"
+#include "app/core/day_end.h"
 #include "app/core/log_file.h"
 #include "app/core/schedule.h"
 #include "app/core/startup.h"  // BackgroundHotKeyId: F10, registered at the window's creation
+#include "app/win32/countdown_window.h"
 #include "app/win32/support_view.h"
 #include "engine/activity_log.h"
 #include "engine/run_control.h"
@@ -459,6 +461,7 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
             DestroySupportView();
             platform::UnregisterHotKey(platform::WindowHandle(window), BackgroundHotKeyId);
             SetControlListener(nullptr);
+            SetCountdownDisplay(nullptr);
             SetActivityLogListener(nullptr);
             w.window = nullptr;
             ::ControlWindow.store(0);
@@ -509,6 +512,8 @@ HWND CreateControlWindow(HINSTANCE instance, int x, int y) {
         }
         PostMessageW(window, LogChangedMessage, 0, 0);
     });
+    // The end-of-day countdown is shown from the window's own timer, on this thread.
+    SetCountdownDisplay([instance](bool shown) { ShowCountdownWindow(instance, shown); });
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     return window;

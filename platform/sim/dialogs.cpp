@@ -111,6 +111,18 @@ bool RestartSystemForced() {
     return true;
 }
 
+bool SleepSystem() {
+    std::lock_guard<std::mutex> hold(sim::RecordsLock());
+    sim::Records().sleeps += 1;
+    return true;
+}
+
+bool ShutDownSystem() {
+    std::lock_guard<std::mutex> hold(sim::RecordsLock());
+    sim::Records().shutdowns += 1;
+    return true;
+}
+
 std::string ProgramFolder() {
     std::lock_guard<std::mutex> hold(sim::RecordsLock());
     const std::string& folder = sim::Records().programFolder;

@@ -32,6 +32,8 @@ struct DialogRecords {
     std::vector<std::string> fontFiles;  // file names in the fonts folder
     std::vector<std::string> scheduledDeletions;
     int restarts = 0;
+    int sleeps = 0;
+    int shutdowns = 0;
     std::string programFolder;
     std::string appDataFolder;
     std::map<std::string, std::string> registry;  // key + "\\" + value -> text

@@ -71,7 +71,9 @@ bool ScheduleDeletionAtRestart(const std::string& path) {
     return MoveFileExW(widePath.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
 
-bool RestartSystemForced() {
+namespace {
+
+void TakeShutdownPrivilege() {
     HANDLE token = nullptr;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
         TOKEN_PRIVILEGES privileges = {};
@@ -81,7 +83,23 @@ bool RestartSystemForced() {
             AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
         CloseHandle(token);
     }
+}
+
+}  // namespace
+
+bool RestartSystemForced() {
+    TakeShutdownPrivilege();
     return ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0) != 0;
+}
+
+bool SleepSystem() {
+    TakeShutdownPrivilege();
+    return SetSystemPowerState(TRUE, FALSE) != 0;  // TRUE: suspend, not hibernate
+}
+
+bool ShutDownSystem() {
+    TakeShutdownPrivilege();
+    return ExitWindowsEx(EWX_POWEROFF | EWX_FORCEIFHUNG, SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_FLAG_PLANNED) != 0;
 }
 
 std::string ProgramFolder() {
