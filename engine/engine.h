@@ -11,4 +11,5 @@
 #include "engine/pictures.h"
 #include "engine/recognition_pictures.h"
 #include "engine/run_control.h"
+#include "engine/run_tally.h"
 #include "engine/text_search.h"

@@ -5,6 +5,7 @@
 
 #include "engine/activity_log.h"
 #include "engine/capture.h"
+#include "engine/run_tally.h"
 
 namespace {
 
@@ -88,5 +89,8 @@ void WatchForFrozenGame(platform::WindowHandle window) {
             warn = true;
         }
     }
-    if (warn) AppendLog(FrozenGameLine);
+    if (warn) {
+        AppendLog(FrozenGameLine);
+        CountInRun(Tally::FrozenGame);
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/pictures.h"
 #include "engine/recognition_pictures.h"
 #include "engine/recognition_trace.h"
+#include "engine/run_tally.h"
 #include "engine/text_search.h"
 #include "quiz/question_bank.h"
 
@@ -70,6 +71,7 @@ void AnswerKnownQuestion(int slot, const QuizLayout& at) {
     const bool onScreen = FindTextInSnapshot(at.answers, answer, false, QuizAnswerSize, choice, DoubleClickFound, 0, 0);
     bool movedOn;
     if (onScreen) {
+        CountInRun(Tally::QuizAnswer);
         movedOn = WaitAfterAnswer(slot, at, choice);
     } else {
         AppendLog("未找到答案：\r\n" + answer + MissPicture());

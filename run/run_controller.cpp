@@ -5,6 +5,7 @@
 #include "engine/long_miss_watch.h"
 #include "engine/pictures.h"
 #include "engine/run_control.h"
+#include "engine/run_tally.h"
 #include "gamewindow/settings_globals.h"
 #include "run/button_runs.h"
 #include "run/controls.h"
@@ -57,6 +58,7 @@ void StartButtonClick() {
         ClearActivityLog();
         ResetFrozenGameWatch();
         StartSightWatch();
+        ResetRunTally();
         SetControlSelection("高级选项架1", StatusTab);
         RestartSlot(DispatcherThread, [] {
             WatchSearchesOfThisThread();  // the routines' searches: all missing for minutes means blind

@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "app/core/day_end.h"
+#include "engine/activity_log.h"
 #include "engine/run_control.h"
+#include "engine/run_tally.h"
 
 namespace {
 
@@ -17,7 +19,10 @@ Watch& State() {
     return *watch;
 }
 
-void RunEnded(bool byItself) { DayEndAfterRun(byItself); }
+void RunEnded(bool byItself) {
+    AppendLog(RunSummaryLine());
+    DayEndAfterRun(byItself);
+}
 
 }  // namespace
 

@@ -109,7 +109,7 @@ void MainQuest(bool escortFairy) {
             turnsWithout = 0;
             continue;
         }
-        ClickQuestTrackerEntry("");
+        if (ClickQuestTrackerEntry("")) CountInRun(Tally::StoryStep);
         PressDialogButton();
         if (SideTaskDue(turn, StoryDungeonPeriod)) StoryDungeonStep();
         SkipBlackScreen();

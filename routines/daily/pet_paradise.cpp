@@ -64,6 +64,7 @@ StageEnd FightStage(int stage) {
                     ClickAt(at, 100, 0, 0);
                     Delay(800);
                     AppendLog("刷完第" + std::to_string(stage) + "关");
+                    CountInRun(Tally::PetStage);
                     return StageEnd::Left;
                 }
             }

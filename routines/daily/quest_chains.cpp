@@ -46,8 +46,12 @@ bool GameWindowIsThere() { return WindowHasClientArea(GameWindow.load()); }
 // Why the chain could not be played, when that was not the game's own answer: a lost window, or a
 // panel that did not open (a hung game, a window over it).
 void LogNotPlayed(const QuestChainKind& chain) {
-    if (!GameWindowIsThere()) AppendLog(GameWindowLostLine);
-    else AppendLog("活跃度界面没有打开 跳过" + chain.panelEntry + MissPicture());
+    if (!GameWindowIsThere()) {
+        AppendLog(GameWindowLostLine);
+        CountInRun(Tally::WindowLost);
+    } else {
+        AppendLog("活跃度界面没有打开 跳过" + chain.panelEntry + MissPicture());
+    }
 }
 
 // The guild NPC's accept button sits just above its "接受次数" line.
@@ -96,6 +100,7 @@ void RunQuestChain(const QuestChainKind& chain) {
                 // Without a picture the tracker was never seen: the chain is not done.
                 if (!GameWindowIsThere()) {
                     AppendLog(GameWindowLostLine);
+                    CountInRun(Tally::WindowLost);
                     return;
                 }
                 AppendLog("未在任务栏找到任务" + MissPicture());
@@ -107,7 +112,7 @@ void RunQuestChain(const QuestChainKind& chain) {
         if (!chain.dialogAreas.empty()) {
             areas.clear();
             for (Rect (*area)() : chain.dialogAreas) areas.push_back(area());
-            AnswerQuestDialog(areas, rule, chain.key, ItemsExhausted);
+            if (AnswerQuestDialog(areas, rule, chain.key, ItemsExhausted)) CountRing(chain.key);
         }
         AfterTheDialog(chain.after);
         Delay(chain.turnWaitMs);
@@ -135,7 +140,7 @@ void AllDailies() {
                 }
         }
         const RewardUpgradeRule rule{current == "日", true, GoldPromptLine};
-        AnswerQuestDialog({BottomHalfRect(), BottomHalfRect()}, rule, current, ItemsExhausted);
+        if (AnswerQuestDialog({BottomHalfRect(), BottomHalfRect()}, rule, current, ItemsExhausted)) CountRing(current);
         SelectOfferedQuest();
         Delay(0);
     }

@@ -48,5 +48,6 @@ void TradeRuns() {
         }
         Delay(1000);
         AppendLog("结束一次跑商");
+        CountInRun(Tally::TradeRun);
     }
 }

@@ -50,6 +50,9 @@ bool RunEscort() {
         AppendLog("刷完三次护送任务 或没有达到等级" + MissPicture());
         return true;
     }
-    if (StartPhase()) FollowPhase();
+    if (StartPhase()) {
+        CountInRun(Tally::Escort);
+        FollowPhase();
+    }
     return false;
 }

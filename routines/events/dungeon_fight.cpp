@@ -82,6 +82,7 @@ bool LeaveByControl() {
 
 bool LeaveAfterDeaths() {
     AppendLog("副本死亡次数达到设置值:" + std::to_string(DeathLimit.load()) + ";执行退出副本操作");
+    CountInRun(Tally::DeathLimit);
     return LeaveByControl();
 }
 

@@ -178,6 +178,7 @@ bool TravelToEntrance(DungeonCall& call) {
     Point at;
     if (!SearchEntry(call, at)) {
         AppendLog("刷完：" + call.name + MissPicture());
+        CountInRun(Tally::DungeonVisit);
         ClosePanel(call.anchor);
         InDungeonFlag = 0;
         return false;
@@ -219,6 +220,7 @@ void RunDungeon(const std::string& name, int runs) {
                 case AfterVisit::Left:  // with the list open
                     if (--left > 0) break;
                     AppendLog("刷完：" + name);
+                    CountInRun(Tally::DungeonVisit);
                     ClosePanel(call.anchor);
                     InDungeonFlag = 0;
                     return;

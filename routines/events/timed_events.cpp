@@ -58,6 +58,7 @@ bool RunTimedEvent(bool& flag, Event event) {
         if (InDungeonFlag) return false;
         event();
     }
+    CountInRun(Tally::TimedEvent);
     flag = false;
     return true;
 }

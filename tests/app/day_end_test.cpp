@@ -2,6 +2,7 @@
 
 #include "app/core/day_end.h"
 #include "app/core/schedule.h"
+#include "engine/run_tally.h"
 #include "gamewindow/window_globals.h"
 #include "platform/sim/dialogs.h"
 #include "platform/sim/sim_desktop.h"
@@ -115,4 +116,33 @@ TEST_F(DayEnd, TheCountdownsCancelKeepsTheMachineOn) {
     const std::vector<std::string> lines = ActivityLogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("已取消挂机结束后的关机"), std::string::npos);
+}
+
+TEST_F(DayEnd, ARunsEndSumsUpWhatTheRoutinesDid) {
+    Routines().dailyTreasure = [] {
+        for (int i = 0; i < 3; ++i) CountRing("珍");
+        CountInRun(Tally::Escort);
+        CountInRun(Tally::FrozenGame);
+        Delay(1000);
+    };
+    Routines().dailyStudy = [] {
+        CountRing("修");
+        Delay(60 * 60 * 1000);
+    };
+    TickOnly({"选择框_每日珍品"});
+    ClickControl("按钮_开始挂机");
+    TickFor(5);
+    std::vector<std::string> lines = ActivityLogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("本次挂机小结: 环数 珍3; 护送1次; 问题: 游戏卡死1次"), std::string::npos) << lines.back();
+
+    // The next run counts afresh, and a stop sums up too.
+    ClickControl("按钮_开始挂机");
+    TickOnly({"选择框_每日进修"});
+    ClickControl("按钮_开始挂机");
+    TickFor(3);
+    ClickControl("按钮_开始挂机");
+    TickFor(2);
+    lines = ActivityLogLines();
+    EXPECT_NE(lines.back().find("本次挂机小结: 环数 修1; 无问题"), std::string::npos) << lines.back();
 }
