@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -34,16 +35,6 @@ bool MeasureCandidate(platform::WindowHandle candidate, Rect& r) {
     return r.w >= MinGameWidth && r.h >= MinGameHeight;
 }
 
-// Walks the chain of classes down from the top-level windows; 0 when a link is missing.
-platform::WindowHandle WalkChain(std::initializer_list<const char*> classes) {
-    platform::WindowHandle window = 0;
-    for (const char* className : classes) {
-        window = FindChildWindow(window, 0, className, "", false);
-        if (window == 0) return 0;
-    }
-    return window;
-}
-
 // The searches and the size warnings they start, so that closing the program can end them: a
 // search whose game never appears would otherwise run until the process is gone.
 platform::ThreadSet& Workers() {
@@ -53,10 +44,74 @@ platform::ThreadSet& Workers() {
 
 bool Found(platform::WindowHandle candidate, const Rect& measured) {
     GameWindow = candidate;
+    // The browser of this game is this copy's one: background mode and the geometry watch move
+    // it, and no other copy's.
+    BrowserWindow = platform::TopLevelWindow(candidate);
     AppendLogDirect("游戏窗口宽为：" + std::to_string(measured.w));
     AppendLogDirect("游戏窗口高为：" + std::to_string(measured.h));
     platform::AddToThreadSet(Workers(), platform::StartThread([width = measured.w] { GameSizeWarning(width); }));
     return true;
+}
+
+// The game window this copy has claimed, so that other running copies leave it alone; one at a
+// time, the one it follows.
+struct OwnClaim {
+    std::mutex lock;
+    platform::WindowHandle window = 0;
+    bool allClaimedNoted = false;
+};
+OwnClaim& Claim() {
+    static auto* claim = new OwnClaim;
+    return *claim;
+}
+
+// True when no other running copy follows the window; this copy then does, and gives up the
+// window it followed before.
+bool ClaimGameWindow(platform::WindowHandle window) {
+    OwnClaim& claim = Claim();
+    std::lock_guard<std::mutex> hold(claim.lock);
+    if (!platform::TakeClaim(GameWindowClaimName(window))) return false;
+    if (claim.window != 0 && claim.window != window) platform::ReleaseClaim(GameWindowClaimName(claim.window));
+    claim.window = window;
+    claim.allClaimedNoted = false;
+    return true;
+}
+
+// Said once until a window is taken: the search goes on and a copy may end and free its window.
+void NoteEveryGameWindowClaimed() {
+    OwnClaim& claim = Claim();
+    {
+        std::lock_guard<std::mutex> hold(claim.lock);
+        if (claim.allClaimedNoted) return;
+        claim.allClaimedNoted = true;
+    }
+    AppendLog(EveryGameWindowClaimedLine);
+}
+
+// A browser's top-level windows, walked one after another.
+struct BrowserFrames {
+    const char* className;
+    const char* title;
+    bool contains;
+    platform::WindowHandle After(platform::WindowHandle frame) const {
+        return FindChildWindow(0, frame, className, title, contains);
+    }
+};
+
+// Across every browser window of the edition: the first game window, found by the chain, that no
+// other running copy follows.
+bool FindFreeGameWindow(const BrowserFrames& frames,
+                        platform::WindowHandle (*gameOf)(platform::WindowHandle frame, Rect& measured)) {
+    bool claimedElsewhere = false;
+    for (platform::WindowHandle frame = frames.After(0); frame != 0; frame = frames.After(frame)) {
+        Rect measured;
+        const platform::WindowHandle candidate = gameOf(frame, measured);
+        if (candidate == 0) continue;
+        if (ClaimGameWindow(candidate)) return Found(candidate, measured);
+        claimedElsewhere = true;
+    }
+    if (claimedElsewhere) NoteEveryGameWindowClaimed();
+    return false;
 }
 
 // The plug-in window inside the next wrapper after `wrapper` (0: the first) of the page host.
@@ -67,6 +122,12 @@ platform::WindowHandle PluginOfNextWrapper(platform::WindowHandle host, platform
 }
 
 }  // namespace
+
+std::string GameWindowClaimName(platform::WindowHandle window) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(window));
+    return std::string("Quillet.GameWindow.") + hex;
+}
 
 platform::WindowHandle FindChildWindow(platform::WindowHandle parent, platform::WindowHandle after,
                                        const std::string& className, const std::string& title, bool contains) {
@@ -85,39 +146,44 @@ Rect WindowScreenRect(platform::WindowHandle window) {
     return r;
 }
 
-// A missing link ends the attempt: searching the top-level windows for the rest of the chain
-// could only find some other program's window.
-bool FindGameWindowIE() {
-    platform::WindowHandle server = WalkChain({"_New_Tarnu", "_New_ActiveWnd", "ActiveXWnd", "Shell Embedding",
-                                               "Shell DocObject View", "Internet Explorer_Server"});
-    if (server == 0) return false;
+namespace {
+
+// A missing link ends the attempt in this browser: searching the top-level windows for the rest
+// of the chain could only find some other program's window.
+platform::WindowHandle IeGameWindow(platform::WindowHandle frame, Rect& measured) {
+    platform::WindowHandle server = frame;
+    for (const char* className : {"_New_ActiveWnd", "ActiveXWnd", "Shell Embedding", "Shell DocObject View",
+                                  "Internet Explorer_Server"}) {
+        server = FindChildWindow(server, 0, className, "", false);
+        if (server == 0) return 0;
+    }
     platform::WindowHandle candidate = FindChildWindow(server, 0, "MacromediaFlashPlayerActiveX", "", false);
-    Rect measured;
     if (!MeasureCandidate(candidate, measured))
         candidate = FindChildWindow(server, 0, "MacromediaFlashPlayerActiveX", "", false);
-    if (candidate == 0) return false;
-    if (!MeasureCandidate(candidate, measured)) return false;
-    return Found(candidate, measured);
+    if (candidate == 0) return 0;
+    return MeasureCandidate(candidate, measured) ? candidate : 0;
 }
 
-bool FindGameWindowChrome() {
-    platform::WindowHandle frame = FindChildWindow(0, 0, "", "- Tarnu游戏浏览器", true);
-    if (frame == 0) return false;
+platform::WindowHandle ChromeGameWindow(platform::WindowHandle frame, Rect& measured) {
     platform::WindowHandle widget = FindChildWindow(frame, 0, "Chrome_WidgetWin_0", "", false);
-    if (widget == 0) return false;
+    if (widget == 0) return 0;
     platform::WindowHandle host = FindChildWindow(widget, 0, "Chrome_RenderWidgetHostHWND", "", false);
-    if (host == 0) return false;
+    if (host == 0) return 0;
 
     // Only the first wrapper and the one after it are tried: the first may hold an advertisement.
     platform::WindowHandle wrapper = 0;
     platform::WindowHandle candidate = PluginOfNextWrapper(host, wrapper);
-    Rect measured;
     if (wrapper != 0 && (candidate == 0 || !MeasureCandidate(candidate, measured)))
         candidate = PluginOfNextWrapper(host, wrapper);
-    if (candidate == 0) return false;
-    if (!MeasureCandidate(candidate, measured)) return false;
-    return Found(candidate, measured);
+    if (candidate == 0) return 0;
+    return MeasureCandidate(candidate, measured) ? candidate : 0;
 }
+
+}  // namespace
+
+bool FindGameWindowIE() { return FindFreeGameWindow({"_New_Tarnu", "", false}, IeGameWindow); }
+
+bool FindGameWindowChrome() { return FindFreeGameWindow({"", "- Tarnu游戏浏览器", true}, ChromeGameWindow); }
 
 bool FindGameWindowOnce() { return BrowserEdition.load() == 1 ? FindGameWindowChrome() : FindGameWindowIE(); }
 

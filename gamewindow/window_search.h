@@ -16,7 +16,14 @@ platform::WindowHandle FindChildWindow(platform::WindowHandle parent, platform::
 // {left, top, width, height} of the window on screen; all zeros for 0 or a window that is gone.
 Rect WindowScreenRect(platform::WindowHandle window);
 
-// One discovery attempt in the chain of BrowserEdition. On success GameWindow is set, the size
+// Each running copy of the program follows its own game window: the name of the claim on one.
+std::string GameWindowClaimName(platform::WindowHandle window);
+// Logged once when every game window found is followed by another running copy.
+constexpr const char* EveryGameWindowClaimedLine = "游戏窗口都已被其他辅助占用，继续寻找空闲的游戏窗口...";
+
+// One discovery attempt in the chain of BrowserEdition, over every browser window of that
+// edition: the first game window no other running copy has claimed is claimed and taken (and its
+// browser becomes BrowserWindow). On success GameWindow is set, the size
 // lines are logged and the size warning is started. GameScreenRect holds the last measurement.
 bool FindGameWindowOnce();
 bool FindGameWindowIE();

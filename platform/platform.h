@@ -389,3 +389,18 @@ bool HttpGet(const std::string& address, size_t maxBytes, std::vector<uint8_t>& 
 void EndProgram();
 
 }  // namespace platform
+
+// ---------------------------------------------------------------------------------------------
+// Claims between running copies of the program: a named claim is held by one process at a time
+// and ends with that process, however it ends (a killed copy frees what it held). On Windows a
+// named kernel object; on the simulated desktop a record owned by a simulated process.
+
+namespace platform {
+
+// True when this process holds the claim afterwards (also when it held it already); false when
+// another running process holds it or the claim cannot be made.
+bool TakeClaim(const std::string& name);
+// Gives up a claim this process holds; nothing happens for one it does not hold.
+void ReleaseClaim(const std::string& name);
+
+}  // namespace platform

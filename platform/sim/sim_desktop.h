@@ -213,7 +213,26 @@ public:
     void SetDpiAwareness(WindowHandle topLevel, platform::DpiAwareness awareness);
     platform::DpiAwareness DpiAwareness(WindowHandle window) const;
 
+    // --- claims between running copies of the program (claims.cpp). The calling code runs as one
+    // simulated process at a time (1 unless told otherwise): a test plays several copies by
+    // switching, and kills one with EndProcess.
+    void SetCurrentProcess(uint64_t process);
+    uint64_t CurrentProcess() const;
+    bool TakeClaim(const std::string& name);
+    void ReleaseClaim(const std::string& name);
+    // The process is gone: every claim it held is free again, as the system frees a killed
+    // process's objects.
+    void EndProcess(uint64_t process);
+    // The process holding the claim; 0 when none does.
+    uint64_t ClaimOwner(const std::string& name) const;
+
 private:
+    struct ClaimRecords {
+        uint64_t currentProcess = 1;
+        std::map<std::string, uint64_t> owners;
+    };
+    ClaimRecords claims_;
+
     struct SystemRecords {
         std::vector<ProcessLaunch> launches;
         ProcessRunner runner;
