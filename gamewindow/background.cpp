@@ -13,7 +13,14 @@ namespace {
 
 const std::string InFrontCaption = "后台/F10";
 const std::string InBackgroundCaption = "前台/10";
-const std::string TrayTip = "Velmora辅助正在后台运行(按F10再次呼出)";
+// The first copy's tip is the plain one; another copy names its number, and one without F10 says
+// how it comes back instead.
+std::string TrayTip() {
+    const int number = InstanceNumber.load();
+    const std::string copy = number > 1 ? std::to_string(number) + "号" : std::string();
+    const std::string back = HoldsBackgroundHotKey.load() ? "(按F10再次呼出)" : "(点击图标再次呼出)";
+    return "Velmora辅助" + copy + "正在后台运行" + back;
+}
 constexpr int BrowserMoveWaitMs = 800;
 
 // Holds the dispatcher and the timed-events watcher still while the browser moves, so that no
@@ -52,7 +59,7 @@ void GoToBackground(platform::WindowHandle control, platform::WindowHandle butto
         platform::SetOwnerWindow(browser, platform::DesktopWindow());
         Delay(BrowserMoveWaitMs);
     }
-    platform::ShowTrayIcon(control, TrayTip, TrayIconFile());
+    platform::ShowTrayIcon(control, TrayTip(), TrayIconFile());
     platform::SetWindowTitle(button, InBackgroundCaption);
 }
 

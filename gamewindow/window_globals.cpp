@@ -10,3 +10,6 @@ std::atomic<platform::WindowHandle> 按钮_后台{0};
 std::atomic<platform::WindowHandle> 选择框_靠边{0};
 std::atomic<platform::WindowHandle> 高级选项架1{0};
 std::atomic<bool> 选择框_后台浏览器{false};
+
+std::atomic<int> InstanceNumber{1};
+std::atomic<bool> HoldsBackgroundHotKey{true};

@@ -23,3 +23,8 @@ extern std::atomic<platform::WindowHandle> 选择框_靠边;
 extern std::atomic<platform::WindowHandle> 高级选项架1;  // the tab control
 // Mirrors the check box: move the browser off the screen too in background mode.
 extern std::atomic<bool> 选择框_后台浏览器;
+
+// Which running copy of the program this is (1: the first, which keeps the plain file names),
+// taken at start-up, and whether this copy holds the F10 hot key (only one copy can).
+extern std::atomic<int> InstanceNumber;
+extern std::atomic<bool> HoldsBackgroundHotKey;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/core/instance.h"
 #include "engine/recognition_pictures.h"
 #include "platform/platform.h"
 #include "run/controls.h"
@@ -41,9 +42,9 @@ void SetLogFileFolder(const std::string& folder) {
     LogFile& file = File();
     std::lock_guard<std::mutex> hold(file.lock);
     file.folder = folder;
-    file.path = folder.empty() ? std::string() : platform::PathInFolder(folder, LogFileName);
+    file.path = folder.empty() ? std::string() : platform::PathInFolder(folder, NameForThisCopy(LogFileName));
     file.size = -1;
-    SetRecognitionPictureFolder(folder.empty() ? std::string() : platform::PathInFolder(folder, RecognitionPictureFolderName));
+    SetRecognitionPictureFolder(folder.empty() ? std::string() : platform::PathInFolder(folder, NameForThisCopy(RecognitionPictureFolderName)));
 }
 
 std::string LogFilePath() {
@@ -78,8 +79,8 @@ void WriteLogFileLine(const std::string& line) {
     const std::string fallback = platform::UserAppDataFolder();
     if (file.folder == fallback) return;
     file.folder = fallback;
-    file.path = platform::PathInFolder(fallback, LogFileName);
-    SetRecognitionPictureFolder(platform::PathInFolder(fallback, RecognitionPictureFolderName));
+    file.path = platform::PathInFolder(fallback, NameForThisCopy(LogFileName));
+    SetRecognitionPictureFolder(platform::PathInFolder(fallback, NameForThisCopy(RecognitionPictureFolderName)));
     file.size = std::max<int64_t>(platform::FileSize(file.path), 0);
     if (platform::AppendFileBytes(file.path, Bytes(entry))) file.size += int64_t(entry.size());
 }

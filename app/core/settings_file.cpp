@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/instance.h"
 #include "app/core/log_file.h"
 #include "engine/activity_log.h"
 #include "platform/platform.h"
@@ -117,9 +118,14 @@ std::string FolderOf(const std::string& path, const std::string& fallbackFolder)
 
 }  // namespace
 
-std::string SettingsFile() { return platform::PathInFolder(platform::ProgramFolder(), SettingsFileName); }
+// Each running copy keeps its own file; the first one's name is the plain one.
+std::string SettingsFile() {
+    return platform::PathInFolder(platform::ProgramFolder(), NameForThisCopy(SettingsFileName));
+}
 
-std::string FallbackSettingsFile() { return platform::PathInFolder(platform::UserAppDataFolder(), SettingsFileName); }
+std::string FallbackSettingsFile() {
+    return platform::PathInFolder(platform::UserAppDataFolder(), NameForThisCopy(SettingsFileName));
+}
 
 std::string SettingsText() {
     std::string text = "[" + std::string(SettingsSection) + "]\r\n";

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/core/command_line.h"
+#include "app/core/instance.h"
 #include "app/core/startup_config.h"
 #include "app/core/update_check.h"
+#include "engine/activity_log.h"
 #include "engine/recognition_pictures.h"
 #include "engine/templates.h"
 #include "gamewindow/background.h"
@@ -20,6 +22,7 @@ constexpr const char* MissingCaption = "Tarnu提示您";
 constexpr const char* MissingText = "此辅助必须使用Tarnu浏览器才能正常使用，立即前去下载浏览器并使用吗？";
 constexpr const char* InitFailedText = "非常抱歉,初始化失败(非常罕见的...)请重新启动...";
 constexpr int LaunchWaitMs = 500;
+constexpr const char* HotKeyElsewhereLine = "F10已被另一个辅助占用,本辅助请用\"后台/F10\"按钮或托盘图标切换后台";
 
 // The workers start-up began (the update check, the template preparation), kept so that closing
 // the program can wait for them.
@@ -53,6 +56,9 @@ platform::WindowHandle FindChromeBrowserWindow() {
 }
 
 void BringUpBrowserWindow(platform::WindowHandle window) {
+    // A later copy does not know yet which browser is its own: the first one found may be another
+    // copy's, kept off the screen in background mode.
+    if (InstanceNumber.load() > 1) return;
     if (window != 0) platform::ShowWindowMaximised(window);
 }
 
@@ -108,13 +114,16 @@ bool ControlWindowCreation(platform::WindowHandle window) {
         platform::MoveResizeWindow(window, browser.x + 5, browser.y + 125, own.w, own.h);
     // The mode follows the radio button the panel shows, which the settings file may have restored.
     RewardUpgradeMode = IsTicked("单选框1") ? RewardUpgrade::Threshold : RewardUpgrade::Rings;
-    platform::SetWindowTitle(window, platform::WindowTitle(window) + OsVariantStep());
+    platform::SetWindowTitle(window, platform::WindowTitle(window) + OsVariantStep() + InstanceTitleSuffix());
     // Without either worker nothing could ever run: the program says so and ends.
     if (!Kept(StartTemplatePreparation()).joinable() || !StartGameWindowSearch().joinable()) {
         InitialisationFailed(window);
         return false;
     }
-    platform::RegisterHotKey(window, BackgroundHotKeyId, 0, BackgroundHotKey);
+    // The system gives a hot key to one window only: with several copies running, the first keeps
+    // F10 and the others toggle by their button and tray icon.
+    HoldsBackgroundHotKey = platform::RegisterHotKey(window, BackgroundHotKeyId, 0, BackgroundHotKey);
+    if (!HoldsBackgroundHotKey.load()) AppendLog(HotKeyElsewhereLine);
     // The settings file was restored when the control panel was built (CreateControlPanel); a
     // window closed docked comes back docked, as a click on the box leaves it.
     if (IsTicked("选择框_靠边")) 选择框_靠边_Click(true);
@@ -122,6 +131,7 @@ bool ControlWindowCreation(platform::WindowHandle window) {
 }
 
 void StartupSequence(const std::function<platform::WindowHandle()>& createControlWindow) {
+    TakeInstanceNumber();
     // No skin library: the control window takes the system's visual styles from its manifest.
     const std::string updater = platform::PathInFolder(platform::ProgramFolder(), UpdaterFileName);
     platform::StartProcess(updater, "", true);

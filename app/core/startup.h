@@ -22,7 +22,8 @@ std::string ChromeBrowserExecutable();
 platform::WindowHandle FindIeBrowserWindow();
 platform::WindowHandle FindChromeBrowserWindow();
 
-// Brings the browser window up maximised, so that the game gets its full size; 0 is ignored.
+// Brings the browser window up maximised, so that the game gets its full size; 0 is ignored, and
+// so is every window in a copy after the first.
 void BringUpBrowserWindow(platform::WindowHandle window);
 
 // Finds the running game browser (the Chrome edition wins when both run) or launches the
