@@ -60,7 +60,7 @@ void TheWindowInThisProcess() {
                std::to_string(outer.right - outer.left) + " x " + std::to_string(outer.bottom - outer.top));
     HWND tabs = FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr);
     CHECK(tabs != nullptr);
-    CHECK(TabCtrl_GetItemCount(tabs) == 6);
+    CHECK(TabCtrl_GetItemCount(tabs) == int(TabCaptions.size()));
 
     // Lines of the activity log land in the list box one after the other, the last line selected.
     // (The geometry watch may log a line of its own before or after them.)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -311,8 +312,9 @@ bool LogHas(HWND control, const std::string& end) { return HasLineEndingWith(Lis
 void TabsAsThePlayerSeesThem() {
     Session s;
     if (Begin(s, "tabs")) {
-        const char* probes[6] = {"开启主线任务", "经验试炼", "宠物天堂（英雄）", "自动喊话", "", ""};
-        for (int tab = 0; tab < 6; ++tab) {
+        const char* probes[] = {"开启主线任务", "经验试炼", "宠物天堂（英雄）", "自动喊话", "", "", "定时1"};
+        static_assert(std::size(probes) == TabCaptions.size());
+        for (int tab = 0; tab < int(TabCaptions.size()); ++tab) {
             const std::string name = "tab " + std::to_string(tab);
             Expect(s, SelectTab(s, tab, 96), (name + " is reached by a click and the arrow keys").c_str());
             if (*probes[tab]) {
@@ -324,12 +326,13 @@ void TabsAsThePlayerSeesThem() {
             Expect(s, !picture.empty() && !UnpaintedSquare(s.control, picture, where),
                    (name + " shows the dialog background behind every control").c_str(), where);
             SavePicture(s, picture, "control_window_tab" + std::to_string(tab));
+            if (tab != 5) continue;
+            // Without a support page configured, the support tab says so instead of showing nothing.
+            HWND text = ChildWhere(s.control, L"SysLink", [](HWND w) { return IsWindowVisible(w) != 0; });
+            if (!text) text = ChildWhere(s.control, L"Static", [](HWND w) { return IsWindowVisible(w) != 0; });
+            const std::string said = text ? TitleOf(text) : "";
+            Expect(s, said.find("技术支持页面未设置") != std::string::npos, "the support tab says that no page is set", said);
         }
-        // Without a support page configured, the support tab says so instead of showing nothing.
-        HWND text = ChildWhere(s.control, L"SysLink", [](HWND w) { return IsWindowVisible(w) != 0; });
-        if (!text) text = ChildWhere(s.control, L"Static", [](HWND w) { return IsWindowVisible(w) != 0; });
-        const std::string said = text ? TitleOf(text) : "";
-        Expect(s, said.find("技术支持页面未设置") != std::string::npos, "the support tab says that no page is set", said);
         Expect(s, CloseByItsButton(s, 10000), "the close button ends the program");
     }
     End(s);
