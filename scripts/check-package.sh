@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=build-win64/package-check
 version=$(tr -d '\r\n' <resources/version.txt)
-tabs=(主线,日常 副本挑战 日常活动 喊话 挂机状态显示 技术支持)
+tabs=(主线,日常 副本挑战 日常活动 喊话 挂机状态显示 技术支持 定时与通知)
 files=(CHANGES.txt LICENSE.txt QuilletUpdate.sample.ini SHA256SUMS.txt THIRD-PARTY-NOTICES.txt quillet.exe 使用说明.html)
 passed=0
 failed=0
@@ -105,7 +105,7 @@ check "quillet.exe --version under Wine (\"$printed\") names the version of both
 # The guide in a real browser: the page is loaded, its pictures decoded, its picture taken.
 guide=$out/win64/Quillet-$version-win64/使用说明.html
 check "the guide names the version and every tab of the control window" \
-  bash -c "grep -q '<title>Quillet $version ' '$guide' && for t in ${tabs[*]}; do grep -q \"<h2 id=\\\"tab[0-5]\\\">[0-9]*\\. “\$t”页\" '$guide' || exit 1; done"
+  bash -c "grep -q '<title>Quillet $version ' '$guide' && for t in ${tabs[*]}; do grep -q \"<h2 id=\\\"tab[0-6]\\\">[0-9]*\\. “\$t”页\" '$guide' || exit 1; done"
 if command -v chromium >/dev/null; then
   profile=$(mktemp -d)
   browser=(chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run
@@ -128,7 +128,7 @@ if command -v chromium >/dev/null; then
     >"$out/guide-dom.html" 2>/dev/null
   pictures=$(sed -n 's/.*data-pictures="\([^"]*\)".*/\1/p' "$out/guide-dom.html" | head -1)
   check "each tab's section in the loaded guide shows its picture of the control window ($pictures)" \
-    bash -c "for t in 0 1 2 3 4 5; do grep -qE \"(^| )tab\$t:5[0-9][0-9]x[34][0-9][0-9]( |\\\$)\" <<<'$pictures' || exit 1; done"
+    bash -c "for t in 0 1 2 3 4 5 6; do grep -qE \"(^| )tab\$t:5[0-9][0-9]x[34][0-9][0-9]( |\\\$)\" <<<'$pictures' || exit 1; done"
   rm -rf "$profile"
 else
   check "chromium is installed (scripts/setup.sh)" false
